@@ -21,7 +21,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     Log();
@@ -41,7 +41,7 @@ public:
     // True when a line of this level with exactly this text was logged since the last drain.
     bool contains(LogLevel level, std::string_view text) const;
 
-private:
+  private:
     std::vector<Sink> sinks_;
     std::vector<LogLine> recent_;
     bool echoToStderr_ = true;
