@@ -1,5 +1,5 @@
 #pragma once
-// Decoded assets shared by every engine module: pictures (Image, Sprite),
+// Decoded assets shared by every engine module: pictures (Bitmap, Sprite),
 // audio clips and object templates. The resource loader creates and caches
 // them; components hold them through shared pointers.
 
@@ -14,7 +14,7 @@
 namespace engine {
 
 // RGBA pixels, 8 bits per channel, straight alpha, rows from the top.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4
@@ -26,11 +26,11 @@ struct Image {
     std::uint64_t version = 0;
 };
 
-// A picture as the scene uses it: a region of an image with a pivot and a
+// A picture as the scene uses it: a region of a bitmap with a pivot and a
 // pixels-per-unit scale (one world unit = ppu pixels at scale 1).
 struct Sprite {
     std::string path;  // resource path, for the dump and for debugging
-    std::shared_ptr<Image> image;
+    std::shared_ptr<Bitmap> bitmap;
     Rect region;             // in image pixels, origin bottom-left
     Vec2 pivot{0.5f, 0.5f};  // in 0..1 of the region
     float pixelsPerUnit = 100;
