@@ -49,6 +49,10 @@ class Drawable : public Component {
 public:
     // `objectToScreen` maps this object's local space to screen pixels.
     virtual void draw(Painter& painter, const Affine2& objectToScreen) = 0;
+    // Around the object's children (after draw, before the first child, and
+    // after the last): a mask pushes a clip here and pops it again.
+    virtual void beginChildren(Painter&, const Affine2& /*objectToScreen*/) {}
+    virtual void endChildren(Painter&) {}
 };
 
 }  // namespace engine
