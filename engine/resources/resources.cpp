@@ -1,0 +1,148 @@
+#include "engine/resources/resources.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/context.h"
+#include "engine/core/log.h"
+#include "engine/resources/object_builder.h"
+#include "engine/resources/png_decode.h"
+#include "engine/resources/resource_path.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Vec2 readVec2(const nlohmann::json& j, Vec2 fallback) {
+    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
+
+std::optional<std::filesystem::path> Resources::fileFor(
+    const std::string& path, std::initializer_list<const char*> extensions) const {
+    if (!isSafeResourcePath(path)) return std::nullopt;
+    for (const char* ext : extensions) {
+        std::filesystem::path file = root_ / std::filesystem::u8path(path + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+void Resources::reportOnce(const std::string& key, const std::string& message) {
+    if (reported_[key]) return;
+    reported_[key] = true;
+    log_.warning(message);
+}
+
+std::shared_ptr<Bitmap> Resources::bitmap(const std::string& path) {
+    if (auto it = bitmaps_.find(path); it != bitmaps_.end()) return it->second;
+    std::shared_ptr<Bitmap> result;
+    if (auto file = fileFor(path, {".png"})) {
+        auto bytes = readFile(*file);
+        auto decoded = bytes ? decodePng(*bytes) : std::nullopt;
+        if (decoded) {
+            result = std::make_shared<Bitmap>(std::move(*decoded));
+        } else {
+            reportOnce("bitmap:" + path,
+                       "Picture could not be decoded: " + path + " (shown as nothing)");
+        }
+    } else {
+        reportOnce("bitmap:" + path, "Picture not found: " + path);
+    }
+    bitmaps_[path] = result;
+    return result;
+}
+
+SpriteRef Resources::sprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    auto pixels = bitmap(path);
+    SpriteRef result;
+    if (pixels) {
+        auto s = std::make_shared<Sprite>();
+        s->path = path;
+        s->bitmap = pixels;
+        s->region = {0, 0, static_cast<float>(pixels->width), static_cast<float>(pixels->height)};
+        if (auto meta = fileFor(path, {".sprite.json"})) {
+            auto bytes = readFile(*meta);
+            auto json =
+                nlohmann::json::parse(bytes ? *bytes : std::vector<std::uint8_t>{}, nullptr, false);
+            if (json.is_object()) {
+                s->pivot = readVec2(json.value("pivot", nlohmann::json()), s->pivot);
+                if (json.contains("ppu") && json["ppu"].is_number() && json["ppu"].get<float>() > 0)
+                    s->pixelsPerUnit = json["ppu"].get<float>();
+            } else {
+                reportOnce("meta:" + path,
+                           "Picture settings unreadable: " + path + " (defaults used)");
+            }
+        }
+        result = s;
+    }
+    sprites_[path] = result;
+    return result;
+}
+
+ClipRef Resources::clip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    ClipRef result;
+    if (auto file = fileFor(path, {".wav", ".ogg"})) {
+        auto bytes = readFile(*file);
+        if (bytes && clipDecoder_) result = clipDecoder_(*bytes, path);
+        if (!result)
+            reportOnce("clip:" + path, "Audio clip could not be decoded: " + path + " (silent)");
+    } else {
+        reportOnce("clip:" + path, "Audio clip not found: " + path + " (silent)");
+    }
+    clips_[path] = result;
+    return result;
+}
+
+TemplateRef Resources::objectTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    TemplateRef result;
+    if (auto file = fileFor(path, {".json"})) {
+        auto bytes = readFile(*file);
+        auto json =
+            nlohmann::json::parse(bytes ? *bytes : std::vector<std::uint8_t>{}, nullptr, false);
+        if (json.is_object()) {
+            result = std::make_shared<Template>(Template{path, std::move(json)});
+        } else {
+            log_.error("Template is not valid JSON: " + path + " (treated as missing)");
+        }
+    }
+    templates_[path] = result;
+    return result;
+}
+
+std::optional<std::string> Resources::text(const std::string& path) {
+    auto file = fileFor(path, {".txt"});
+    if (!file) return std::nullopt;
+    auto bytes = readFile(*file);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+Resources& installResources(Context& context, std::filesystem::path root) {
+    auto& resources =
+        context.setSingle(std::make_shared<Resources>(std::move(root), context.log()));
+    context.scenes().setSceneLoader([](Context& c, const std::string& name) {
+        auto* resources = c.findSingle<Resources>();
+        auto scene = resources ? resources->objectTemplate("Scenes/" + name) : nullptr;
+        if (!scene) return false;
+        buildScene(c, *scene);
+        return true;
+    });
+    return resources;
+}
+
+}  // namespace engine
