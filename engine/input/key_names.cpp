@@ -1,0 +1,44 @@
+#include "engine/input/key_names.h"
+
+#include <cctype>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// The first name of a key is its own; later ones are accepted spellings.
+constexpr std::pair<std::string_view, Key> kNames[] = {
+    {"Escape", Key::Escape},  {"Home", Key::Home}, {"Menu", Key::Menu},   {"Back", Key::Back},
+    {"Backspace", Key::Back}, {"F11", Key::F11},   {"Space", Key::Space}, {"Enter", Key::Enter},
+    {"Return", Key::Enter},   {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},
+    {"Down", Key::Down},
+};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (const auto& [n, key] : kNames) {
+        if (sameIgnoringCase(n, name)) return key;
+    }
+    return std::nullopt;
+}
+
+const char* keyName(Key key) {
+    for (const auto& [n, k] : kNames) {
+        if (k == key) return n.data();
+    }
+    return "Other";
+}
+
+}  // namespace engine
