@@ -1,0 +1,37 @@
+#pragma once
+// Animals and cars. An animal is its emoji, turned to look right, moved frame
+// by frame: breathing while it stands, bobbing while it walks, half under
+// water with ripples while it swims, jumping with sparkles while it cheers.
+// Cars are side-view emoji leaned onto the map's diagonals: the "up" view
+// drives towards the top right, the "down" view towards the bottom right (the
+// game mirrors them for the other two directions).
+
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/OutputFolder.h"
+#include "tools/assetgen/Tables.h"
+
+namespace assetgen {
+
+class LifeArt {
+  public:
+    static constexpr int kAnimalSize = 96;
+    static constexpr double kAnimalFeetY = 84;
+    static constexpr int kCarSize = 64;
+
+    explicit LifeArt(Fonts& fonts) : fonts_(fonts) {}
+
+    Image animalFrame(const AnimalInfo& animal, const AnimationInfo& anim, int frame) const;
+    Image car(const CarInfo& car, bool up) const;
+
+    static SpriteInfo animalSprite() { return {0.5, 1.0 - kAnimalFeetY / kAnimalSize, 64}; }
+    static SpriteInfo carSprite() { return {0.5, 0.5, 64}; }
+    // The animation data file: animation name -> frame resource paths, rate, looping.
+    static std::string animationJson(const AnimalInfo& animal,
+                                     const std::vector<AnimationInfo>& anims);
+
+  private:
+    Fonts& fonts_;
+};
+
+}  // namespace assetgen
