@@ -1,0 +1,15 @@
+#include "engine/platform/environment.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+EnvLookup processEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value || !*value) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+}  // namespace engine
