@@ -1,5 +1,6 @@
 #include "game/audio/audio_manager.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/resources/resources.h"
@@ -36,6 +37,7 @@ void AudioManager::awake() {
     audio = engine::Handle<engine::AudioSource>(&music);
     audios.push_back(audio);
     object().keepAcrossSceneLoads();
+    if (!object().getComponent<engine::AudioListener>()) object().addComponent<engine::AudioListener>();
     Bgm(100);
     yinxiao = 100;
 }

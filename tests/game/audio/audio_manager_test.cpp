@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 
@@ -47,6 +48,7 @@ TEST_F(AudioManagerTest, CreationMakesTheMusicSourceAndRegistersTheInstance) {
     EXPECT_EQ(manager.audios[0], manager.audio);
     EXPECT_FLOAT_EQ(manager.audio->volume(), 1.0f);
     EXPECT_TRUE(manager.object().keptAcrossSceneLoads());
+    EXPECT_NE(manager.object().getComponent<engine::AudioListener>(), nullptr);
 }
 
 TEST_F(AudioManagerTest, MusicModesTable) {
