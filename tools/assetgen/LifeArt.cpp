@@ -76,7 +76,7 @@ Image LifeArt::animalFrame(const AnimalInfo& animal, const AnimationInfo& anim, 
             },
             3, kShadow);
     }
-    const double waterline = feet - size * 0.3;
+    const double waterline = feet - size * 0.22;
     if (pose.swimming) {
         ellipsePath(cr, cx, waterline + 2, size * 0.55, size * 0.16);
         canvas.setColour({0.45, 0.78, 1.0, 0.55});
@@ -89,7 +89,7 @@ Image LifeArt::animalFrame(const AnimalInfo& animal, const AnimationInfo& anim, 
         cairo_clip(cr);
     }
     cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, cx, feet - pose.lift + (pose.swimming ? size * 0.22 : 0));
+    cairo_matrix_init_translate(&m, cx, feet - pose.lift + (pose.swimming ? size * 0.1 : 0));
     cairo_matrix_rotate(&m, pose.tilt);
     cairo_matrix_scale(&m, (mirror ? -1 : 1) * s * pose.sx, s * pose.sy);
     cairo_matrix_translate(&m, -g.width() / 2.0, -g.height());
