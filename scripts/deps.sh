@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libcairo2-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libcairo2-dev libfontconfig-dev
   libspng-dev libstb-dev zlib1g-dev
   fonts-noto-cjk fonts-noto-color-emoji
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
