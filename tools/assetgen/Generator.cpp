@@ -31,18 +31,20 @@ const SpriteInfo kTileSprite{0.5, 0.5, kPixelsPerUnit};
 const SpriteInfo kSmallSprite{0.5, kSmallFrame.pivotY(), kPixelsPerUnit};
 const SpriteInfo kBigSprite{0.5, kBigFrame.pivotY(), kPixelsPerUnit};
 
-// Copies every file under <source>/override over the generated folder.
-int copyOverrides(const std::filesystem::path& overrideDir, OutputFolder& out) {
+// Copies every file under `folder` into the output at the same relative
+// path: hand-written layouts (scenes, templates) and the artists' overrides
+// that replace generated files.
+int copyFolder(const std::filesystem::path& folder, OutputFolder& out, const char* label) {
     int copied = 0;
     std::error_code ec;
-    if (!std::filesystem::is_directory(overrideDir, ec)) return 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(overrideDir, ec)) {
+    if (!std::filesystem::is_directory(folder, ec)) return 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        const std::string relative = std::filesystem::relative(entry.path(), overrideDir).string();
+        const std::string relative = std::filesystem::relative(entry.path(), folder).string();
         if (out.writeFile(relative, bytes)) {
-            std::cout << "assetgen: override " << relative << "\n";
+            if (label) std::cout << "assetgen: " << label << " " << relative << "\n";
             ++copied;
         }
     }
@@ -236,7 +238,8 @@ int Generator::run() {
     const unsigned threads =
         options_.threads ? options_.threads : std::max(1u, std::thread::hardware_concurrency());
     int failures = JobQueue::runAll(jobs, threads);
-    copyOverrides(options_.source / "override", out);
+    copyFolder(options_.source / "layouts", out, nullptr);
+    copyFolder(options_.source / "override", out, "override");
     if (options_.only.empty()) {
         std::vector<Job> review = ReviewPages::contactSheetJobs(tables, fonts, out);
         review.push_back(
