@@ -16,7 +16,7 @@ namespace engine {
 class Camera;
 
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
     // The bitmap region `source` (bitmap pixels, origin bottom-left) mapped
     // onto the quad `corners` (bottom-left, top-left, top-right, bottom-right),
@@ -39,14 +39,18 @@ enum class RenderSpace {
 // A root of a screen-space subtree (an overlay canvas). The render step draws
 // these after all cameras, ordered by sortOrder(), then scene order.
 class ScreenSpaceRoot : public Component {
-public:
+  public:
     virtual int sortOrder() const { return 0; }
     // Object space of the root to screen pixels.
     virtual Affine2 toScreen() const = 0;
+    // A root that belongs to a camera (a canvas in front of it) is drawn
+    // right after that camera's world, into whatever the camera draws into;
+    // without one, or while that camera is disabled, it is an overlay.
+    virtual Camera* camera() const { return nullptr; }
 };
 
 class Drawable : public Component {
-public:
+  public:
     // `objectToScreen` maps this object's local space to screen pixels.
     virtual void draw(Painter& painter, const Affine2& objectToScreen) = 0;
     // Around the object's children (after draw, before the first child, and

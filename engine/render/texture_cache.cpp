@@ -1,0 +1,172 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// FNV-1a over 32-bit words.
+std::uint32_t mix(std::uint32_t hash, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+        hash ^= (word >> (8 * i)) & 0xffu;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
+    const std::uint8_t* p = &bitmap.pixels[(static_cast<std::size_t>(y) * bitmap.width + x) * 4];
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
+std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::uint32_t h = 2166136261u;
+    h = mix(h, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(k.bitmap)));
+    h = mix(h, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(k.bitmap) >> 32));
+    for (int v : {k.region.x, k.region.y, k.region.width, k.region.height, k.width, k.height,
+                  int(k.mirror.x) | int(k.mirror.y) << 1}) {
+        h = mix(h, static_cast<std::uint32_t>(v));
+    }
+    return h;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering)
+    : renderer_(renderer), format_(format), linearFiltering_(linearFiltering) {}
+
+TextureCache::~TextureCache() { clear(); }
+
+TextureCache::Identity TextureCache::quickIdentityOf(const Bitmap& bitmap) {
+    Identity id;
+    id.version = bitmap.version;
+    id.width = bitmap.width;
+    id.height = bitmap.height;
+    id.data = bitmap.pixels.data();
+    return id;
+}
+
+std::uint32_t TextureCache::fingerprintOf(const Bitmap& bitmap) {
+    // A 5 x 5 grid of pixels: catches a different picture that happens to
+    // reuse the address, buffer, size and version of one that is gone.
+    std::uint32_t hash = 2166136261u;
+    for (int gy = 0; gy < 5; ++gy) {
+        for (int gx = 0; gx < 5; ++gx) {
+            hash = mix(hash,
+                       pixelAt(bitmap, (bitmap.width - 1) * gx / 4, (bitmap.height - 1) * gy / 4));
+        }
+    }
+    return hash;
+}
+
+bool TextureCache::stillShows(Entry& entry, const Bitmap& bitmap) const {
+    if (!entry.texture) return false;
+    Identity now = quickIdentityOf(bitmap);
+    now.fingerprint = entry.identity.fingerprint;
+    if (!(now == entry.identity)) return false;
+    if (entry.verifiedFrame == frame_) return true;
+    if (fingerprintOf(bitmap) != entry.identity.fingerprint) return false;
+    entry.verifiedFrame = frame_;
+    return true;
+}
+
+void TextureCache::release(Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    scaledBytes_ -= entry.bytes;
+    entry = {};
+}
+
+SDL_Texture* TextureCache::upload(const std::uint8_t* rgba, int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    const int pitch = width * 4;
+    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, rgba, pitch);
+    } else {
+        std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format_,
+                          converted.data(), pitch);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, linearFiltering_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    ++uploads_;
+    return texture;
+}
+
+namespace {
+bool consistent(const Bitmap& bitmap) {
+    return !bitmap.empty() &&
+           bitmap.pixels.size() == static_cast<std::size_t>(bitmap.width) * bitmap.height * 4;
+}
+}  // namespace
+
+SDL_Texture* TextureCache::texture(const Bitmap& bitmap) {
+    if (!consistent(bitmap)) return nullptr;
+    Entry& entry = full_[&bitmap];
+    if (!stillShows(entry, bitmap)) {
+        release(entry);
+        entry.texture = upload(bitmap.pixels.data(), bitmap.width, bitmap.height);
+        entry.identity = quickIdentityOf(bitmap);
+        entry.identity.fingerprint = fingerprintOf(bitmap);
+        entry.verifiedFrame = frame_;
+    }
+    entry.lastUsed = frame_;
+    return entry.texture;
+}
+
+SDL_Texture* TextureCache::scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
+                                         int height, Mirror mirror) {
+    if (!consistent(bitmap) || width <= 0 || height <= 0) return nullptr;
+    Entry& entry = scaled_[ScaledKey{&bitmap, region, width, height, mirror}];
+    if (!stillShows(entry, bitmap)) {
+        release(entry);
+        const auto pixels = resampleRegion(bitmap, region, width, height, mirror);
+        if (pixels.empty()) return nullptr;
+        entry.texture = upload(pixels.data(), width, height);
+        entry.identity = quickIdentityOf(bitmap);
+        entry.identity.fingerprint = fingerprintOf(bitmap);
+        entry.verifiedFrame = frame_;
+        entry.bytes = pixels.size();
+        scaledBytes_ += entry.bytes;
+    }
+    entry.lastUsed = frame_;
+    return entry.texture;
+}
+
+template <class Map>
+void TextureCache::dropUnused(Map& map, std::uint64_t olderThan) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.lastUsed < olderThan || !it->second.texture) {
+            release(it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::endFrame() {
+    // A zoom animation makes new sizes every frame: when the copies grow
+    // past the limit, keep only those of the frame just drawn.
+    if (scaledBytes_ > kScaledBytesLimit) dropUnused(scaled_, frame_);
+    ++frame_;
+    if (frame_ % 30 != 0 || frame_ < kKeepFrames) return;
+    dropUnused(full_, frame_ - kKeepFrames);
+    dropUnused(scaled_, frame_ - kKeepFrames);
+}
+
+void TextureCache::clear() {
+    for (auto& [key, entry] : full_) release(entry);
+    for (auto& [key, entry] : scaled_) release(entry);
+    full_.clear();
+    scaled_.clear();
+    scaledBytes_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/window_backend.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+bool supportsFormat(const SDL_RendererInfo& info, std::uint32_t format) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == format) return true;
+    }
+    return false;
+}
+
+// Pictures are uploaded in the format the renderer blends from fastest: its
+// own RGBA where it has one, else ARGB (the layout of X11 window surfaces).
+std::uint32_t textureFormatFor(const SDL_RendererInfo& info) {
+    if (!(info.flags & SDL_RENDERER_SOFTWARE) && supportsFormat(info, SDL_PIXELFORMAT_RGBA32))
+        return SDL_PIXELFORMAT_RGBA32;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend(SDL_Window* window, Log& log)
+    : SdlRenderBackend(log), window_(window) {}
+
+WindowBackend::~WindowBackend() {
+    releaseRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.error(std::string("Render: no video (") + SDL_GetError() + "); no window opened");
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    if (!window) {
+        log.error(std::string("Render: the window did not open (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<WindowBackend> backend(new WindowBackend(window, log));
+    backend->fullscreen_ = options.fullscreen;
+    if (!backend->createRenderer(options)) return nullptr;
+    return backend;
+}
+
+bool WindowBackend::createRenderer(const WindowOptions& options) {
+    SDL_Renderer* renderer = nullptr;
+    if (!options.preferSoftware) {
+        const Uint32 flags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer = SDL_CreateRenderer(window_, -1, flags);
+    }
+    if (!renderer) {
+        // Without this SDL would present software frames through an OpenGL
+        // texture, which is slower than writing the window surface directly.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log().error(std::string("Render: no renderer for the window (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    attachRenderer(renderer, textureFormatFor(info), software);
+    log().info(std::string("Render: window renderer ") + (info.name ? info.name : "unknown") +
+               (software ? " (software)" : " (accelerated)"));
+    return true;
+}
+
+WindowEvent WindowBackend::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return WindowEvent::CloseRequested;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym != SDLK_F11 || event.key.repeat) return WindowEvent::None;
+            toggleFullscreen();
+            return WindowEvent::FullscreenToggled;
+        case SDL_WINDOWEVENT:
+            break;
+        default:
+            return WindowEvent::None;
+    }
+    if (event.window.windowID != windowId()) return WindowEvent::None;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return WindowEvent::Resized;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return WindowEvent::Minimized;
+        case SDL_WINDOWEVENT_RESTORED:
+            return WindowEvent::Restored;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowEvent::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return WindowEvent::FocusGained;
+        case SDL_WINDOWEVENT_CLOSE:
+            return WindowEvent::CloseRequested;
+        default:
+            return WindowEvent::None;
+    }
+}
+
+void WindowBackend::toggleFullscreen() {
+    const bool wanted = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log().warning(std::string("Render: fullscreen switch failed (") + SDL_GetError() + ")");
+        return;
+    }
+    fullscreen_ = wanted;
+}
+
+void WindowBackend::setWindowSize(int width, int height) {
+    if (fullscreen_) toggleFullscreen();
+    SDL_SetWindowSize(window_, width, height);
+}
+
+std::uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
+
+void WindowBackend::present() {
+    if (!renderer()) return;
+    SDL_RenderPresent(renderer());
+    finishFrame();
+}
+
+Vec2 WindowBackend::screenSize() const {
+    int width = 0, height = 0;
+    if (renderer()) SDL_GetRendererOutputSize(renderer(), &width, &height);
+    return {float(width), float(height)};
+}
+
+}  // namespace engine
