@@ -1,0 +1,20 @@
+#pragma once
+// The screen-space root that a root overlay or camera canvas puts on its own
+// object, so that the render step draws the canvas tree in screen pixels
+// instead of through the cameras. The canvas adds it and switches it on and
+// off with its render mode; it has no fields of its own and reads
+// everything from the canvas beside it.
+
+#include "engine/render/drawable.h"
+
+namespace engine {
+
+class CanvasScreenRoot : public ScreenSpaceRoot {
+    ENGINE_COMPONENT(CanvasScreenRoot)
+  public:
+    int sortOrder() const override;
+    Affine2 toScreen() const override;
+    Camera* camera() const override;
+};
+
+}  // namespace engine
