@@ -1,10 +1,11 @@
-// Collider and rigidbody fields as templates set them: registered by name,
-// copied by instantiate, polygon points read from "x,y" texts with bad
-// texts left out and logged.
+// Collider and rigidbody fields as templates set them: built from template
+// JSON by type name, copied by instantiate, polygon points read from "x,y"
+// texts with bad texts left out and logged.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/instantiate.h"
+#include "engine/resources/object_builder.h"
 #include "physics_fixture.h"
 
 namespace engine::testing {
@@ -43,6 +44,32 @@ class ColliderFieldsTest : public PhysicsTest {
         context.log().setEchoToStderr(false);
     }
 };
+
+TEST_F(ColliderFieldsTest, TemplatesSetTheFieldsByName) {
+    const Template pond{"Prefab/Test/pond", nlohmann::json::parse(R"({
+        "name": "pond", "tag": "Water",
+        "components": [
+            {"type": "Rigidbody", "bodyType": "Kinematic", "simulated": true},
+            {"type": "PolygonCollider", "isTrigger": true, "offset": [1, 0],
+             "points": ["0,0", "2,0", "2,2", "0,2"]},
+            {"type": "CircleCollider", "radius": 0.25, "enabled": false},
+            {"type": "BoxCollider", "size": [3, 1], "offset": [0, -2]}
+        ]})")};
+    Object* o = instantiateTemplate(context, pond, nullptr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->getComponent<Rigidbody>()->bodyType, BodyType::Kinematic);
+    const auto* poly = o->getComponent<PolygonCollider>();
+    EXPECT_TRUE(poly->isTrigger);
+    EXPECT_EQ(poly->offset, (Vec2{1, 0}));
+    EXPECT_EQ(poly->points(), (std::vector<Vec2>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_FALSE(o->getComponent<CircleCollider>()->enabled());
+    EXPECT_FLOAT_EQ(o->getComponent<CircleCollider>()->radius, 0.25f);
+    EXPECT_EQ(o->getComponent<BoxCollider>()->size, (Vec2{3, 1}));
+    EXPECT_TRUE(context.log().recent().empty());
+    EXPECT_EQ(names(world.overlapPointAll({2.5f, 1})), (std::vector<std::string>{"pond"}));
+    EXPECT_EQ(names(world.overlapPointAll({1.4f, -2.4f})), (std::vector<std::string>{"pond"}));
+    EXPECT_TRUE(world.overlapPointAll({0.1f, 0.1f}).empty()) << "the circle is disabled";
+}
 
 TEST_F(ColliderFieldsTest, InstantiateCopiesEveryField) {
     Object& source = Object::createRoot(context, "animal");
