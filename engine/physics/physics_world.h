@@ -27,7 +27,9 @@
 // Each hook goes to every active and enabled behaviour on the collider's
 // object and, when its rigidbody sits on an ancestor, on the rigidbody's
 // object too (a sensor child reports to its car); the argument is the other
-// collider. Within a step, pairs report in order of the colliders' serials,
+// collider. The start pass runs before the physics stage, so a behaviour
+// has normally started by its first contact; one created during the physics
+// stage may hear a contact before its start. Within a step, pairs report in order of the colliders' serials,
 // each pair to the lower serial's side first. A hook may disable, move,
 // create or destroy anything: contacts it ends report their exit then and
 // skip their pending hooks, colliders it creates join from the next step.
