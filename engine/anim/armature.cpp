@@ -1,5 +1,6 @@
 #include "engine/anim/armature.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animation_library.h"
@@ -74,7 +75,8 @@ void Armature::update() {
     if (!playing_ || !clip_) return;
     // Started during this frame: the first frame stays for a whole frame.
     if (context().clock().frameCount() == startFrame_) return;
-    time_ += context().clock().deltaTime() * timeScale_;
+    // Template values bypass setTimeScale: time never runs backwards.
+    time_ += context().clock().deltaTime() * std::max(0.0f, timeScale_);
     if (playTimes_ == 0 || time_ + kTimeTolerance < playTimes_ * clip_->duration()) return;
     time_ = playTimes_ * clip_->duration();
     playing_ = false;

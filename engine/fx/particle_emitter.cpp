@@ -18,6 +18,8 @@ constexpr double kShortestCycle = 0.01;
 // should end on the 30th such frame, not the 31st.
 constexpr double kTimeTolerance = 1e-9;
 constexpr float kShortestLife = 0.01f;
+// However a template sets maxParticles and the rates, no effect holds more.
+constexpr int kMostParticles = 10000;
 // Prewarming simulates in steps of this length.
 constexpr double kPrewarmStep = 1.0 / 30.0;
 
@@ -143,8 +145,9 @@ void ParticleEmitter::simulate(double deltaTime) {
         spawn(settings_.burstCount, 0, toWorld);
     }
     rateCarry_ += std::max(0.0f, settings_.rateOverTime) * intensity_ * deltaTime;
-    const int due = static_cast<int>(std::floor(rateCarry_));
-    rateCarry_ -= due;
+    const int due =
+        static_cast<int>(std::min(std::floor(rateCarry_), static_cast<double>(kMostParticles)));
+    rateCarry_ = std::min(rateCarry_ - due, 1.0);
     spawn(due, step, toWorld);
 
     cycleTime_ += deltaTime;
@@ -183,8 +186,9 @@ void ParticleEmitter::spawn(int count, float maxAge, const Affine2& toWorld) {
     Random& random = context().random();
     const float worldScale = std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
     const float worldRotation = toWorld.rotationDegrees();
+    const int limit = std::min(s.maxParticles, kMostParticles);
     for (int i = 0; i < count; ++i) {
-        if (static_cast<int>(particles_.size()) >= s.maxParticles) return;
+        if (static_cast<int>(particles_.size()) >= limit) return;
         Particle p;
         const Vec2 local = shapePoint() + s.shapeOffset;
         const float angle = (s.direction + random.uniform(-s.spread / 2, s.spread / 2)) * kDegToRad;

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+constexpr double kMostPerSecond = 240;
+constexpr double kMostMoves = 100000;
+}  // namespace
+
 ShakeTrack::ShakeTrack(Getter get, Setter set, Random& random, float duration, ShakeOptions options)
     : get_(std::move(get)),
       set_(std::move(set)),
@@ -16,8 +21,11 @@ ShakeTrack::ShakeTrack(Getter get, Setter set, Random& random, float duration, S
 
 void ShakeTrack::start() {
     origin_ = get_();
-    // At least one offset and the way back, however short the shake.
-    const int moves = std::max(2, static_cast<int>(std::lround(options_.vibrato * duration_)));
+    // At least one offset and the way back, however short the shake; no
+    // more offsets than frames could ever show.
+    const double perSecond = std::clamp<double>(options_.vibrato, 0, kMostPerSecond);
+    const double wanted = std::clamp<double>(perSecond * duration_, 2, kMostMoves);
+    const int moves = static_cast<int>(std::lround(wanted));
     const float randomness = std::clamp(options_.randomness, 0.0f, 180.0f);
     waypoints_.assign(1, Vec2{});
     float angle = random_.uniform(0.0f, 360.0f);

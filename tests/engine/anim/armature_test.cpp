@@ -201,6 +201,18 @@ TEST_F(ArmatureTest, TemplateFieldsChooseWhatPlaysOnCreation) {
     EXPECT_EQ(cat.getComponents<ArmatureRenderer>().size(), 1u);
 }
 
+TEST_F(ArmatureTest, NegativeTimeScaleFromATemplateHoldsTheFrame) {
+    Object& cat = Object::createRoot(context, "Cat");
+    auto armature = std::make_shared<Armature>();
+    FieldSetter setter({{"animationData", std::string("Cat/anim")}, {"timeScale", -3.0f}});
+    armature->visitFields(setter);
+    cat.attach(armature);
+    armature->play("zou");
+    frames(30);
+    EXPECT_EQ(shown(*armature), "Cat/zou_0");
+    EXPECT_TRUE(armature->isPlaying());
+}
+
 TEST_F(ArmatureTest, BeforeAnythingPlaysItShowsAFirstFrame) {
     Object& cat = Object::createRoot(context, "Cat");
     Armature& armature = makeArmature(cat);

@@ -213,6 +213,21 @@ TEST_F(Emitter, ShapesKeepBirthplacesInside) {
     }
 }
 
+TEST_F(Emitter, AbsurdSettingsStayBounded) {
+    ParticleSettings s;
+    s.rateOverTime = 1e12f;
+    s.burstCount = 2000000000;
+    s.maxParticles = 2000000000;
+    s.startLifetime = {-5, -1};
+    s.duration = -1;
+    ParticleEmitter& emitter = makeEmitter(fx, s);
+    frames(1);
+    EXPECT_GT(emitter.particles().size(), 0u);
+    EXPECT_LE(emitter.particles().size(), 10000u);
+    frames(3);
+    EXPECT_LE(emitter.particles().size(), 10000u);
+}
+
 TEST_F(Emitter, SameSeedSameParticles) {
     ParticleSettings s = counting(30);
     s.spread = 90;

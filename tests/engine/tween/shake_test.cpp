@@ -116,6 +116,15 @@ TEST_F(ShakeTween, ShakesARectanglesAnchoredPosition) {
     EXPECT_EQ(cell.transform().anchoredPosition(), (Vec2{30, 40}));
 }
 
+TEST_F(ShakeTween, AbsurdVibratoIsCapped) {
+    const auto offsets = run(0.5f, {.strength = {5, 5}, .vibrato = 1e9f}, {0, 0});
+    for (const Vec2& o : offsets) {
+        EXPECT_LE(std::fabs(o.x), 5 + 1e-4f);
+        EXPECT_LE(std::fabs(o.y), 5 + 1e-4f);
+    }
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(ShakeTween, SameSeedShakesTheSameWay) {
     const ShakeOptions options{.strength = {10, 10}};
     const auto first = run(0.5f, options, {0, 0});
