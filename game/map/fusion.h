@@ -1,0 +1,38 @@
+#pragma once
+// Fusion: on the one-cell building object of every kind that can fuse. It
+// names the big kind four equal buildings in a 2 x 2 square fuse into. On
+// creation it reads its cell from the anchor's name and the cell's kind; on
+// start it runs its fusion check.
+//
+// The check looks at the four squares that contain its cell. A square is
+// fused only by the check of the building in its lowest corner; the others
+// hand the square to that corner's check, which runs in full (so the
+// hand-over can carry on further down or left). A read outside the grid, or
+// a corner without a fusion behaviour, ends the check silently; a check
+// that was handed a square stops on its own without ending its caller's.
+// So squares touching row 0 or column 0 never fuse, while squares reaching
+// row 17 or column 17 do.
+
+#include "engine/core/component.h"
+#include "game/core/catalogue.h"
+
+namespace town {
+
+class Fusion : public engine::Behaviour {
+    ENGINE_COMPONENT(Fusion)
+  public:
+    int x = -1;
+    int y = -1;
+    // The kind of the cell when the object was created.
+    建筑 jianzhu = 建筑::空地;
+    // The big kind four of these fuse into (set in the template).
+    建筑 fusion = 建筑::空地;
+
+    void HeChengBegin();
+
+    void awake() override;
+    void start() override;
+    void visitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace town

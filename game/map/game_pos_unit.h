@@ -1,0 +1,86 @@
+#pragma once
+// GamePosUnit: the anchor grid of the game scene, on the object whose
+// children are the anchors named "x_y" — empty UI objects at the places of
+// their cells, under which a cell's building object, its effects and, for a
+// fused group, the big building stand. It registers as GameManager::posunit
+// on creation, loads the current map's stored cells on start, and carries
+// the operations that change cells: applying a kind, the shovel, placing an
+// animal, fusing a 2 x 2 square and splitting it again.
+//
+// Loading runs in the grid's start step, which comes after every creation
+// step of the scene (the cell grid exists by then); the building objects it
+// instantiates start afterwards, so their tile shapes and fusion checks see
+// the complete map.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/core/catalogue.h"
+#include "game/map/cell_array.h"
+
+namespace engine {
+class Object;
+}
+
+namespace town {
+
+class GameUnit;
+
+class GamePosUnit : public engine::Behaviour {
+    ENGINE_COMPONENT(GamePosUnit)
+  public:
+    // A big building's split check, registered while the building stands.
+    using FusionBackCheck = std::shared_ptr<std::function<void()>>;
+
+    // The anchors, poslist(x, y).
+    CellArray<engine::Handle<engine::Object>> poslist;
+    // The container of placed animals: the sibling named "Animal".
+    engine::Handle<engine::Object> Animal;
+    bool isready = false;
+    std::vector<FusionBackCheck> checkFusionBack;
+    // The animal placed last.
+    engine::Handle<engine::Object> g;
+
+    // The anchor of (x, y), or nullptr outside the grid or when it is gone.
+    engine::Object* anchorAt(int x, int y) const;
+
+    // --- cell editing ---
+    // Applies a new kind with its sounds and smoke; a ready-made building
+    // (buyUnit) goes only on an empty cell.
+    void ChangeJianzhu(GameUnit& unit, 建筑 jianzhu, bool buyUnit);
+    // Replaces the kind and the building object and stores the cell, flushed.
+    void changeJianZhu(GameUnit& unit, 建筑 jianzhu);
+    // The shovel: empties the cell and lets every big building check its group.
+    void DestroyJianzhu(GameUnit& unit);
+    // Places an animal on an empty cell.
+    void AddAnimal(GameUnit& unit, const std::string& animal);
+
+    // --- fusion ---
+    // Fuses the square `units` (lowest corner, (a + 1, b), (a, b + 1),
+    // (a + 1, b + 1)) into `fusion`, unless the corner's anchor already
+    // holds a standing big building of that kind.
+    void Fusion(建筑 fusion, std::span<GameUnit* const> units);
+    // Returns the three cells `units` of a broken group to `fusionBack`.
+    void FusionBack(建筑 fusionBack, std::span<GameUnit* const> units);
+
+    void awake() override;
+    void start() override;
+
+  private:
+    void buildAnchors();
+    void loadStoredCell(int x, int y, engine::Object& anchor);
+    void playEffect(const std::string& path) const;
+    void playOnce(const std::string& path) const;
+    void showSmoke(GameUnit& unit);
+    void cheerAround(engine::Object& anchor);
+    void storeCell(const GameUnit& unit, const std::string& text);
+    engine::Object* placeTemplate(const std::string& path, engine::Object& parent);
+    bool holdsBigBuilding(engine::Object& anchor, 建筑 kind) const;
+};
+
+}  // namespace town
