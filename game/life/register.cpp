@@ -1,0 +1,19 @@
+#include "game/life/register.h"
+
+#include "engine/core/context.h"
+#include "engine/core/registry.h"
+#include "game/life/car.h"
+#include "game/life/car_collider.h"
+#include "game/life/car_way.h"
+
+namespace town {
+
+void registerLifeComponents(engine::ComponentRegistry& registry) {
+    registry.add<Car>();
+    registry.add<CarCollider>();
+    registry.add<CarWay>();
+}
+
+void installLife(engine::Context& context) { registerLifeComponents(context.registry()); }
+
+}  // namespace town
