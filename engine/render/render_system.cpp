@@ -1,6 +1,9 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
@@ -14,6 +17,9 @@ namespace {
 
 constexpr Color kScreenClear{0, 0, 0, 1};
 constexpr Color kTransparent{0, 0, 0, 0};
+// The alpha byte (the fourth) of an RGBA pixel read as a native word.
+constexpr std::uint32_t kAlphaBits =
+    std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
 
 bool drawsToScreen(const Camera& camera) { return camera.targetTexture() == nullptr; }
 
@@ -28,6 +34,18 @@ std::vector<Camera*> camerasByDepth(Context& context) {
 Camera* ownerCamera(const ScreenSpaceRoot& root) {
     Camera* camera = root.camera();
     return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
+// A screen shows no transparency. Whole words, so that the loop vectorises.
+void makeOpaque(Bitmap& frame) {
+    const std::size_t count = frame.pixels.size() / 4;
+    std::uint8_t* bytes = frame.pixels.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes + i * 4, 4);
+        word |= kAlphaBits;
+        std::memcpy(bytes + i * 4, &word, 4);
+    }
 }
 
 void collectRoots(Object& object, std::vector<Object*>& out) {
@@ -152,8 +170,7 @@ Bitmap RenderSystem::readPixels() {
         drawScreen(collectScreenRoots());
         frame = backend_->endOffscreen();
     }
-    // A screen shows no transparency.
-    for (std::size_t i = 3; i < frame->pixels.size(); i += 4) frame->pixels[i] = 255;
+    makeOpaque(*frame);
     return std::move(*frame);
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -21,6 +23,23 @@ std::uint32_t textureFormatFor(const SDL_RendererInfo& info) {
     if (!(info.flags & SDL_RENDERER_SOFTWARE) && supportsFormat(info, SDL_PIXELFORMAT_RGBA32))
         return SDL_PIXELFORMAT_RGBA32;
     return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Whether the renderer is OpenGL rasterised on the CPU (Mesa's llvmpipe,
+// as under Xvfb or without a GPU driver): slower than SDL's own software
+// renderer and it keeps many cores busy.
+bool isSoftwareOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view renderer(reinterpret_cast<const char*>(name));
+    for (std::string_view rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (renderer.find(rasteriser) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,6 +80,14 @@ bool WindowBackend::createRenderer(const WindowOptions& options) {
         const Uint32 flags =
             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer = SDL_CreateRenderer(window_, -1, flags);
+        SDL_RendererInfo info{};
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && isSoftwareOpenGl(info)) {
+            log().info(
+                "Render: OpenGL is rasterised on the CPU here; drawing with SDL's "
+                "software renderer instead");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (!renderer) {
         // Without this SDL would present software frames through an OpenGL
