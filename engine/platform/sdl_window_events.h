@@ -1,30 +1,25 @@
 #pragma once
-// Drains SDL's event queue once per frame in windowed runs: input events go
-// to SdlInput, and what happened to the window comes back as a summary for
-// the frame loop (close, going to the background and back, new size). F11
-// toggles desktop fullscreen on the window that has the keyboard.
+// Drains SDL's event queue once per frame in windowed runs. Input events go
+// to SdlInput; events about the window and the application (close, focus,
+// minimise, size, the fullscreen key, going to the background) go to the
+// window handler, which the window backend interprets. A new window size
+// also reaches SdlInput, which scales and flips positions by it.
 
-#include <optional>
+#include <functional>
+
+union SDL_Event;
 
 namespace engine {
 
 class SdlInput;
 
-struct WindowEvents {
-    bool quitRequested = false;
-    // Last change of the frame: false when the window was minimised or lost
-    // focus (or the app went to the background), true when it came back.
-    std::optional<bool> foreground;
-    // New size of the window in pixels, when it changed.
-    std::optional<int> width;
-    std::optional<int> height;
-};
-
 class SdlWindowEvents {
   public:
+    using WindowHandler = std::function<void(const SDL_Event&)>;
+
     explicit SdlWindowEvents(SdlInput& input) : input_(input) {}
 
-    WindowEvents pump();
+    void pump(const WindowHandler& windowHandler);
 
   private:
     SdlInput& input_;

@@ -1,0 +1,156 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace app {
+
+namespace {
+
+template <class T>
+std::optional<T> wholeNumber(const std::string& text, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<int, int>> size(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = wholeNumber<int>(text.substr(0, x), 1, 16384);
+    auto h = wholeNumber<int>(text.substr(x + 1), 1, 16384);
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+std::string languageList() {
+    std::string list;
+    for (int i = 0; i < static_cast<int>(engine::SystemLanguage::Unknown); ++i) {
+        if (!list.empty()) list += ", ";
+        list += engine::systemLanguageName(static_cast<engine::SystemLanguage>(i));
+    }
+    return list;
+}
+
+using ValueOption = std::function<std::string(AppOptions&, const std::string& value)>;
+
+const std::map<std::string, ValueOption>& valueOptions() {
+    static const std::map<std::string, ValueOption> options = {
+        {"--script",
+         [](AppOptions& o, const std::string& v) {
+             o.script = v;
+             return std::string();
+         }},
+        {"--frames",
+         [](AppOptions& o, const std::string& v) {
+             o.frames = wholeNumber<std::int64_t>(v, 0, std::numeric_limits<std::int64_t>::max());
+             return o.frames ? std::string() : "--frames wants a whole number of frames, not " + v;
+         }},
+        {"--size",
+         [](AppOptions& o, const std::string& v) {
+             auto s = size(v);
+             if (!s) return "--size wants WIDTHxHEIGHT in pixels (e.g. 1280x720), not " + v;
+             o.width = s->first;
+             o.height = s->second;
+             return std::string();
+         }},
+        {"--data-dir",
+         [](AppOptions& o, const std::string& v) {
+             o.dataFolder = v;
+             return std::string();
+         }},
+        {"--lang",
+         [](AppOptions& o, const std::string& v) {
+             o.language = engine::systemLanguageFromName(v);
+             return o.language
+                        ? std::string()
+                        : "--lang: unknown language " + v + " (one of " + languageList() + ")";
+         }},
+        {"--device",
+         [](AppOptions& o, const std::string& v) {
+             auto device = engine::deviceProfileFromName(v);
+             if (!device) return "--device wants desktop, android or ios, not " + v;
+             o.device = *device;
+             return std::string();
+         }},
+        {"--seed",
+         [](AppOptions& o, const std::string& v) {
+             o.seed = wholeNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max());
+             return o.seed ? std::string()
+                           : "--seed wants a whole number from 0 to 4294967295, not " + v;
+         }},
+        {"--scene",
+         [](AppOptions& o, const std::string& v) {
+             o.scene = v;
+             return v.empty() ? std::string("--scene wants a scene name") : std::string();
+         }},
+        {"--assets",
+         [](AppOptions& o, const std::string& v) {
+             o.assetFolder = v;
+             return std::string();
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--headless") {
+            parsed.options.headless = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            parsed.options.help = true;
+            continue;
+        }
+        auto option = valueOptions().find(argument);
+        if (option == valueOptions().end()) {
+            parsed.error = "unknown option " + argument + " (see --help)";
+            return parsed;
+        }
+        if (i + 1 >= arguments.size()) {
+            parsed.error = argument + " wants a value (see --help)";
+            return parsed;
+        }
+        parsed.error = option->second(parsed.options, arguments[++i]);
+        if (!parsed.ok()) return parsed;
+    }
+    return parsed;
+}
+
+std::string helpText(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "\n"
+           "  --headless            run without a window (software frames in memory,\n"
+           "                        fixed 1/60 s frames, no display needed)\n"
+           "  --script FILE         run the automation script FILE, then quit\n"
+           "                        (commands: docs/automation.md)\n"
+           "  --frames N            quit after N frames\n"
+           "  --size WxH            screen size in pixels (default 1280x720)\n"
+           "  --data-dir DIR        persistent data folder (default\n"
+           "                        $XDG_DATA_HOME/<app id> or ~/.local/share/<app id>)\n"
+           "  --lang NAME           system language: English, Chinese, ChineseSimplified,\n"
+           "                        ChineseTraditional, Japanese, ... (default from\n"
+           "                        LC_ALL / LC_MESSAGES / LANG)\n"
+           "  --device PROFILE      desktop (mouse), android or ios (touch from the mouse)\n"
+           "  --seed N              seed of the random generator (default 1 headless,\n"
+           "                        from the clock in a window)\n"
+           "  --scene NAME          open this scene first\n"
+           "  --assets DIR          runtime asset folder (default: assets beside the\n"
+           "                        binary's folder)\n"
+           "  --help                this text\n"
+           "\n"
+           "Exit status: 0 when every script command succeeded, 1 when the run failed\n"
+           "or a command failed, 2 for a bad command line.\n";
+}
+
+}  // namespace app

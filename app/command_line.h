@@ -1,0 +1,44 @@
+#pragma once
+// The command line of the game binary. Every option has one spelling and
+// takes its value as the next argument:
+//   --headless  --script FILE  --frames N  --size WxH  --data-dir DIR
+//   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
+//   --assets DIR  --help
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/device_profile.h"
+#include "engine/platform/system_language.h"
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::int64_t> frames;  // quit after this many frames
+    int width = 1280;
+    int height = 720;
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<engine::SystemLanguage> language;
+    engine::DeviceProfile device = engine::DeviceProfile::Desktop;
+    // None: 1 for headless runs (reproducible), the clock for windowed play.
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> assetFolder;
+};
+
+struct ParsedCommandLine {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+std::string helpText(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// The game binary: the command line (see --help), a window or a headless
+// run, and the automation script when one is given.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/automation_runner.h"
+#include "app/command_line.h"
+#include "app/script.h"
+#include "engine/core/context.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadCommandLine = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "tinytown";
+    const auto parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), parsed.error.c_str());
+        return kBadCommandLine;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::helpText(program).c_str(), stdout);
+        return 0;
+    }
+
+    // The script is checked before the run starts: a typo costs no run.
+    std::optional<app::Script> script;
+    if (parsed.options.script) {
+        auto loaded = app::loadScript(*parsed.options.script);
+        if (!loaded.ok()) {
+            std::fprintf(stderr, "%s\n", loaded.error.c_str());
+            return kFailed;
+        }
+        script = std::move(loaded.script);
+    }
+
+    app::Application application(parsed.options);
+    std::string error;
+    if (!application.open(error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return kFailed;
+    }
+    int status = 0;
+    if (script) {
+        app::AutomationRunner runner(application);
+        const auto outcome = runner.run(*script);
+        if (!outcome.ok) {
+            application.context().log().error("Script failed: " + outcome.message);
+            status = kFailed;
+        }
+    } else {
+        while (application.step()) {
+        }
+    }
+    application.close();
+    return status;
+}

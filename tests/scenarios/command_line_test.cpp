@@ -1,0 +1,72 @@
+// The game binary's command line: every option of the automation contract,
+// and a clear message for each kind of mistake.
+
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::testing {
+namespace {
+
+TEST(CommandLine, EveryOptionIsRead) {
+    const auto parsed = app::parseCommandLine(
+        {"--headless", "--script", "s.txt", "--frames", "120", "--size", "1080x1920", "--data-dir",
+         "/tmp/d", "--lang", "ChineseSimplified", "--device", "android", "--seed", "42", "--scene",
+         "Start", "--assets", "/tmp/a"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_EQ(o.dataFolder, "/tmp/d");
+    EXPECT_EQ(o.language, SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(o.device, DeviceProfile::Android);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.scene, "Start");
+    EXPECT_EQ(o.assetFolder, "/tmp/a");
+}
+
+TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
+    const auto parsed = app::parseCommandLine({});
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.width, 1280);
+    EXPECT_EQ(parsed.options.height, 720);
+    EXPECT_EQ(parsed.options.device, DeviceProfile::Desktop);
+    EXPECT_FALSE(parsed.options.seed);
+    EXPECT_FALSE(parsed.options.frames);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--fullscreen"}, "unknown option --fullscreen (see --help)"},
+        {{"--frames"}, "--frames wants a value (see --help)"},
+        {{"--frames", "-3"}, "--frames wants a whole number of frames, not -3"},
+        {{"--frames", "10x"}, "--frames wants a whole number of frames, not 10x"},
+        {{"--size", "1280"}, "--size wants WIDTHxHEIGHT in pixels (e.g. 1280x720), not 1280"},
+        {{"--size", "0x720"}, "--size wants WIDTHxHEIGHT in pixels (e.g. 1280x720), not 0x720"},
+        {{"--device", "windows"}, "--device wants desktop, android or ios, not windows"},
+        {{"--seed", "4294967296"},
+         "--seed wants a whole number from 0 to 4294967295, not 4294967296"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        EXPECT_EQ(app::parseCommandLine(arguments).error, error);
+    }
+    EXPECT_EQ(app::parseCommandLine({"--lang", "Elvish"})
+                  .error.rfind("--lang: unknown language Elvish (one of Afrikaans, ", 0),
+              0u);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = app::helpText("tinytown");
+    for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
+                               "--lang", "--device", "--seed", "--scene", "--assets", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(app::parseCommandLine({"--help"}).options.help);
+}
+
+}  // namespace
+}  // namespace engine::testing
