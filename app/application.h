@@ -88,6 +88,10 @@ class Application {
     void resume();
     bool paused() const { return paused_; }
 
+    // What the window reported: close quits, minimising or losing focus
+    // pauses, coming back resumes, a new size becomes the screen size.
+    void onWindowEvent(engine::WindowEvent event);
+
     engine::Vec2 screenSize() const;
     bool resize(int width, int height, std::string& error);
     // The frame as last shown, as a PNG file.
@@ -102,7 +106,6 @@ class Application {
     std::optional<std::string> firstSceneName() const;
     void openFirstScene();
     void pumpWindowEvents();
-    void onWindowEvent(engine::WindowEvent event);
     void updateScreenSize();
     double nextFrameSeconds();
     void paceFrame();

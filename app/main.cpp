@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/automation_runner.h"
 #include "app/command_line.h"
+#include "app/game_setup.h"
 #include "app/script.h"
 #include "engine/core/context.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         script = std::move(loaded.script);
     }
 
-    app::Application application(parsed.options);
+    app::Application application(parsed.options, app::setUpGame);
     std::string error;
     if (!application.open(error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

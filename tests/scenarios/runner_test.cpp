@@ -21,6 +21,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/window_backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "fixture_assets.h"
@@ -384,6 +385,29 @@ TEST_F(RunnerTest, DumpListsTheTreeTheInspectorWay) {
     EXPECT_TRUE(again["log"].empty());
     EXPECT_TRUE(again["sounds"].empty());
     EXPECT_EQ(again["urls"].size(), 2u);
+}
+
+TEST_F(RunnerTest, WindowGoingAwayPausesAndFlushesAndCloseQuits) {
+    open();
+    PauseProbe& probe = Object::createRoot(context(), "Pauser").addComponent<PauseProbe>();
+    application->onWindowEvent(WindowEvent::Minimized);
+    application->onWindowEvent(WindowEvent::FocusLost);
+    EXPECT_TRUE(application->paused());
+    EXPECT_EQ(probe.heard, std::vector<bool>{true});
+    Log log;
+    log.setEchoToStderr(false);
+    PreferenceStore onDisk(*options.dataFolder / app::Application::kPreferencesFile, log);
+    EXPECT_EQ(onDisk.load(), PreferenceStore::LoadResult::Loaded);
+
+    application->onWindowEvent(WindowEvent::Restored);
+    application->onWindowEvent(WindowEvent::FocusGained);
+    EXPECT_FALSE(application->paused());
+    EXPECT_EQ(probe.heard, (std::vector<bool>{true, false}));
+
+    EXPECT_TRUE(application->step());
+    application->onWindowEvent(WindowEvent::CloseRequested);
+    EXPECT_FALSE(application->step());
+    EXPECT_EQ(application->quitReason(), "window closed");
 }
 
 }  // namespace

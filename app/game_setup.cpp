@@ -1,0 +1,19 @@
+#include "app/game_setup.h"
+
+#include "engine/core/context.h"
+#include "game/audio/register.h"
+#include "game/core/register.h"
+#include "game/life/register.h"
+#include "game/map/register.h"
+
+namespace app {
+
+void setUpGame(engine::Context& context) {
+    engine::ComponentRegistry& registry = context.registry();
+    town::registerCoreComponents(registry);
+    town::registerAudioComponents(registry);
+    town::registerMapComponents(registry);
+    town::installLife(context);
+}
+
+}  // namespace app
