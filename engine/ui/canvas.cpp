@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_screen_root.h"
 #include "engine/ui/screen_info.h"
+#include "engine/ui/ui_registry.h"
 
 namespace engine {
 
@@ -23,9 +24,15 @@ void Canvas::visitFields(FieldVisitor& v) {
 
 void Canvas::awake() { refresh(); }
 
-void Canvas::onEnable() { syncScreenRoot(); }
+void Canvas::onEnable() {
+    context().single<UiRegistry>().add(*this);
+    syncScreenRoot();
+}
 
-void Canvas::onDisable() { syncScreenRoot(); }
+void Canvas::onDisable() {
+    context().single<UiRegistry>().remove(*this);
+    syncScreenRoot();
+}
 
 bool Canvas::isRootCanvas() const {
     for (const Object* o = object().parent(); o; o = o->parent()) {
@@ -44,7 +51,12 @@ Canvas& Canvas::rootCanvas() const {
 
 void Canvas::refresh() {
     if (isDestroyed()) return;
-    transform().makeRect();
+    if (!transform().isRect()) {
+        // A canvas is a rectangle; one built without one stays where it was put.
+        const Vec3 position = transform().localPosition();
+        transform().makeRect();
+        transform().setLocalPosition(position);
+    }
     if (!isScreenSpace()) scaleFactor_ = 1;
     if (isScreenSpace() && isRootCanvas()) fitToScreen(ScreenInfo::current(context()));
     syncScreenRoot();
@@ -66,13 +78,18 @@ void Canvas::fitToScreen(Vec2 screen) {
 }
 
 // Only a root canvas in a screen mode is a screen-space root; a nested or
-// world-space canvas is drawn with the tree it belongs to.
+// world-space canvas is drawn with the tree it belongs to, so its root goes
+// (at the end of the frame) rather than staying switched off: the render
+// step keeps the cameras out of any subtree that carries a root.
 void Canvas::syncScreenRoot() {
-    const bool drawn = isScreenSpace() && isRootCanvas() && isActiveAndEnabled();
     CanvasScreenRoot* root = object().getComponent<CanvasScreenRoot>();
-    if (!root && !drawn) return;
-    if (!root) root = &object().addComponent<CanvasScreenRoot>();
-    root->setEnabled(drawn);
+    if (!isScreenSpace() || !isRootCanvas()) {
+        if (root) root->destroy();
+        return;
+    }
+    const bool drawn = isActiveAndEnabled();
+    if (!root && drawn) root = &object().addComponent<CanvasScreenRoot>();
+    if (root) root->setEnabled(drawn);
 }
 
 float Canvas::referencePixelsPerUnit() const {

@@ -18,6 +18,10 @@
 //
 // A canvas under another canvas is part of its parent canvas: only the
 // topmost canvas of a tree is fitted, drawn as a root and sorted.
+//
+// The fit happens as soon as a screen-space canvas wakes. Code that adds a
+// Canvas (an overlay by default) and then makes it world-space sets its
+// rectangle after changing the mode; templates set the mode before waking.
 
 #include <optional>
 

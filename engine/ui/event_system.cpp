@@ -56,18 +56,35 @@ Object* EventSystem::topmostAt(Vec2 position) {
     return scratch_.empty() ? nullptr : scratch_.front().gameObject();
 }
 
+bool EventSystem::isPointerOverUi() {
+    const std::int64_t frame = context_.clock().frameCount();
+    if (hoverFrame_ != frame) {
+        hoverFrame_ = frame;
+        overUi_ = pointer_.present && topmostAt(pointer_.position);
+    }
+    return overUi_;
+}
+
+// Only presses and releases raycast; a press or release also settles
+// whether the pointer is over the UI for the frame.
 void EventSystem::processFrame() {
     const Input& input = context_.single<Input>();
-    const PointerSample pointer = pressing_ ? samplePress(input) : sample(input);
-    Object* hovered = pointer.present ? topmostAt(pointer.position) : nullptr;
-    overUi_ = hovered != nullptr;
-    if (pointer.down) {
-        press(pointer, hovered);
+    const Vec2 lastPosition = pointer_.position;
+    pointer_ = pressing_ ? samplePress(input) : sample(input);
+    if (!pointer_.present) pointer_.position = lastPosition;
+    if (!pointer_.down && !pointer_.up) {
+        if (pressing_) move(pointer_.position);
         return;
     }
-    if (!pressing_) return;
-    move(pointer.position);
-    if (pointer.up) release(hovered, pointer.canceled);
+    Object* hit = topmostAt(pointer_.position);
+    hoverFrame_ = context_.clock().frameCount();
+    overUi_ = hit != nullptr;
+    if (pointer_.down) {
+        press(pointer_, hit);
+        return;
+    }
+    move(pointer_.position);
+    release(hit, pointer_.canceled);
 }
 
 // With no press going on: a new press, or just where the pointer hovers.

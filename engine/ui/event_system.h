@@ -15,6 +15,7 @@
 // gets onPointerUp and no click. Without one, the press stays a press and a
 // release over the same handler still clicks.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -43,14 +44,16 @@ class EventSystem {
 
     Object* currentSelected() const { return selected_.get(); }
     void setSelected(Object* object) { selected_ = Handle<Object>(object); }
-    // Whether the pointer is over a raycast target (as of this frame's events).
-    bool isPointerOverUi() const { return overUi_; }
+    // Whether the pointer is over a raycast target (raycast when first asked
+    // in a frame, so frames that do not ask cost nothing).
+    bool isPointerOverUi();
     bool isPointerDown() const { return pressing_; }
     // Whether the current press has moved beyond the drag threshold.
     bool isDragging() const { return pressing_ && movedBeyondThreshold_; }
     // The object of the handler holding the press (none after a drag took it).
     Object* pressedObject() const;
-    Vec2 pointerPosition() const { return position_; }
+    // Where the pointer is (the last position seen when there is none now).
+    Vec2 pointerPosition() const { return pointer_.position; }
 
   private:
     struct PointerSample {
@@ -80,6 +83,8 @@ class EventSystem {
     bool eligibleForClick_ = false;
     bool movedBeyondThreshold_ = false;
     bool dragStarted_ = false;
+    PointerSample pointer_;  // this frame's
+    std::int64_t hoverFrame_ = -1;
     bool overUi_ = false;
     int fingerId_ = -1;
     Vec2 pressPosition_;

@@ -19,33 +19,48 @@ struct Walk {
     std::vector<RaycastResult> hits;
 };
 
+bool live(const Component& c) { return !c.isDestroyed() && c.enabled(); }
+
 bool blocksNothing(const Object& object) {
-    const CanvasGroup* group = object.getComponent<CanvasGroup>();
-    return group && group->enabled() && !group->blocksRaycasts;
+    for (const auto& c : object.components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (group && live(*group) && !group->blocksRaycasts) return true;
+    }
+    return false;
 }
 
 bool ownsRaycaster(const Object& object) {
-    const GraphicRaycaster* r = object.getComponent<GraphicRaycaster>();
-    return r && r->enabled() && object.getComponent<Canvas>();
+    bool raycaster = false, canvas = false;
+    for (const auto& c : object.components()) {
+        if (!live(*c)) continue;
+        raycaster = raycaster || dynamic_cast<const GraphicRaycaster*>(c.get());
+        canvas = canvas || dynamic_cast<const Canvas*>(c.get());
+    }
+    return raycaster && canvas;
 }
 
 // Depth counts every drawn graphic, targets or not, so that it is the draw
 // order. A subtree scaled to nothing cannot be hit and is skipped whole.
+// Components are scanned in place: this runs for every object of every
+// canvas at least once a frame.
 void visit(Object& object, const Affine2& toScreen, bool blocked, Walk& walk) {
     const auto toLocal = inverseOf(toScreen);
     if (!toLocal) return;
     const Vec2 local = toLocal->apply(walk.screenPoint);
     blocked = blocked || blocksNothing(object);
-    for (Graphic* g : object.getComponents<Graphic>()) {
-        if (!g->enabled()) continue;
-        ++walk.depth;
-        if (blocked || !g->raycastTarget || !g->hitTest(local)) continue;
-        walk.hits.push_back(
-            {object.handle(), Handle<Graphic>(g), walk.screenPoint, walk.depth, walk.sortingOrder});
+    bool clipped = false;
+    for (const auto& c : object.components()) {
+        if (!live(*c)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            ++walk.depth;
+            if (blocked || !g->raycastTarget || !g->hitTest(local)) continue;
+            walk.hits.push_back({object.handle(), Handle<Graphic>(g), walk.screenPoint, walk.depth,
+                                 walk.sortingOrder});
+        } else if (auto* clip = dynamic_cast<const Clipper*>(c.get())) {
+            clipped = clipped || !clip->allows(local);
+        }
     }
-    for (const Clipper* clip : object.getComponents<Clipper>()) {
-        if (clip->enabled() && !clip->allows(local)) return;
-    }
+    if (clipped) return;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         Object& child = *object.child(i);
         if (!child.activeSelf() || ownsRaycaster(child)) continue;

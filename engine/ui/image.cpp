@@ -14,7 +14,7 @@ const EnumInfo& EnumNames<ImageType>::info() {
 void Image::visitFields(FieldVisitor& v) {
     v.visit("sprite", sprite);
     Graphic::visitFields(v);
-    v.visit("type", type);
+    v.visit("imageType", type);
     v.visit("preserveAspect", preserveAspect);
     v.visit("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
 }

@@ -29,6 +29,7 @@ class Image : public Graphic {
     ENGINE_COMPONENT(Image)
   public:
     SpriteRef sprite;
+    // "imageType" in templates: a component's "type" names its class.
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
     float alphaHitTestMinimumThreshold = 0;

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_registry.h"
 
 namespace engine {
 
@@ -16,6 +18,10 @@ void LayoutGroup::visitFields(FieldVisitor& v) {
     v.visit("childControlWidth", childControlWidth);
     v.visit("childControlHeight", childControlHeight);
 }
+
+void LayoutGroup::onEnable() { context().single<UiRegistry>().add(*this); }
+
+void LayoutGroup::onDisable() { context().single<UiRegistry>().remove(*this); }
 
 // Works in "along/across" terms: along is down for a vertical group and
 // right for a horizontal one; positions are measured from the inner

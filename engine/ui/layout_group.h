@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class LayoutGroup : public Component {
+class LayoutGroup : public Behaviour {
   public:
     int paddingLeft = 0;
     int paddingRight = 0;
@@ -31,6 +31,8 @@ class LayoutGroup : public Component {
     bool childControlHeight = false;
 
     void visitFields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
     void apply();
 
   protected:

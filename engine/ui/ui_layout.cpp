@@ -1,20 +1,16 @@
 #include "engine/ui/ui_layout.h"
 
 #include "engine/core/context.h"
-#include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_registry.h"
 
 namespace engine {
 
 void layoutUi(Context& context) {
-    const auto roots = context.scenes().roots();
-    for (Object* root : roots) {
-        for (Canvas* canvas : root->getComponentsInChildren<Canvas>()) canvas->refresh();
-    }
-    for (Object* root : roots) {
-        for (LayoutGroup* group : root->getComponentsInChildren<LayoutGroup>()) group->apply();
-    }
+    const UiRegistry& registry = context.single<UiRegistry>();
+    for (Canvas* canvas : registry.canvases()) canvas->refresh();
+    for (LayoutGroup* group : registry.layoutGroups()) group->apply();
 }
 
 }  // namespace engine

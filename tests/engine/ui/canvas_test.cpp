@@ -165,19 +165,25 @@ TEST(CanvasTest, OnlyRootScreenCanvasesAreScreenSpaceRoots) {
     Object& nested = world.rect(overlay, "Nested", centred({0, 0}, {10, 10}));
     nested.addComponent<Canvas>();
     Object& map = world.canvas("Map", 0, RenderMode::WorldSpace);
-
+    world.frame();
     EXPECT_TRUE(drawnAsScreenRoot(overlay));
-    EXPECT_FALSE(drawnAsScreenRoot(nested));
-    EXPECT_FALSE(drawnAsScreenRoot(map));
+    EXPECT_EQ(nested.getComponent<CanvasScreenRoot>(), nullptr);
+    EXPECT_EQ(map.getComponent<CanvasScreenRoot>(), nullptr);
 
     Canvas& canvas = *overlay.getComponent<Canvas>();
     canvas.setEnabled(false);
     EXPECT_FALSE(drawnAsScreenRoot(overlay));
     canvas.setEnabled(true);
     EXPECT_TRUE(drawnAsScreenRoot(overlay));
+
+    // Turned world-space, the canvas must not keep a root at all: the render
+    // step leaves any subtree with one out of the cameras' worlds.
     canvas.renderMode = RenderMode::WorldSpace;
     world.frame();
-    EXPECT_FALSE(drawnAsScreenRoot(overlay));
+    EXPECT_EQ(overlay.getComponent<CanvasScreenRoot>(), nullptr);
+    canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+    world.frame();
+    EXPECT_TRUE(drawnAsScreenRoot(overlay));
 }
 
 }  // namespace

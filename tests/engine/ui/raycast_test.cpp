@@ -142,13 +142,20 @@ TEST(RaycastTest, WorldCanvasesAreReachedThroughTheirCamera) {
     cameraObject.transform().setLocalPosition({2, 1, -10});
     EXPECT_EQ(world.hits(kCentre), Names{"Cell"});
 
-    // Over a world canvas an overlay comes first, whatever the orders say.
+    // Drawn last comes first, whatever the orders say: overlays, then the
+    // canvases in front of the camera, then the camera's world.
     map.getComponent<Canvas>()->sortingOrder = 100;
     world.image(world.canvas("Overlay", -100), "Button", centred({0, 0}, {10, 10}));
-    EXPECT_EQ(world.hits(kCentre), (Names{"Button", "Cell"}));
+    Object& hud = world.canvas("Hud", 50, RenderMode::ScreenSpaceCamera);
+    hud.getComponent<Canvas>()->worldCamera = &camera;
+    world.image(hud, "Dial", centred({0, 0}, {10, 10}));
+    EXPECT_EQ(world.hits(kCentre), (Names{"Button", "Dial", "Cell"}));
 
+    // Without its camera a camera canvas is an overlay, sorted with the others.
     camera.setEnabled(false);
-    EXPECT_EQ(world.hits(kCentre), Names{"Button"});
+    EXPECT_EQ(world.hits(kCentre), (Names{"Dial", "Button"}));
+    hud.getComponent<Canvas>()->sortingOrder = -200;
+    EXPECT_EQ(world.hits(kCentre), (Names{"Button", "Dial"}));
 }
 
 }  // namespace

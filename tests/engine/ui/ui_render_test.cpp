@@ -81,8 +81,10 @@ TEST_F(UiRenderTest, ImagesTextMasksAndAWorldCanvasDrawWhereTheyBelong) {
     camera.orthographicSize = 1.2f;  // 100 pixels per world unit
     camera.backgroundColor = {0, 0, 0, 1};
 
-    // The world canvas: a yellow square one unit wide, left of the centre.
-    Object& map = world.canvas("Map", 0, RenderMode::WorldSpace);
+    // The world canvas: a yellow square one unit wide, left of the centre,
+    // made the way code does it (an overlay until its mode is set).
+    Object& map = world.canvas("Map");
+    map.getComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     map.transform().setLayout(centred({-1, 0}, {100, 100}));
     map.transform().setLocalScale({0.01f, 0.01f, 1});
     world.image(map, "Cell", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {1, 1, 0, 1});
