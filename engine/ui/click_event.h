@@ -19,7 +19,6 @@ class ClickEvent {
     void removeListener(ListenerId id);
     void removeAllListeners();
     void invoke();
-    std::size_t listenerCount() const { return listeners_.size(); }
 
   private:
     struct Entry {

@@ -48,7 +48,6 @@ class ScrollRect : public Behaviour, public PointerHandler {
     bool isDragging() const { return dragging_; }
     // Content units per second (of the view), while gliding.
     Vec2 velocity() const { return velocity_; }
-    void stopMovement() { velocity_ = {}; }
 
   private:
     Object* viewObject();
