@@ -1,0 +1,120 @@
+// The building and effect templates of the runtime asset folder, as the
+// build writes them: every kind's one-cell template shows its picture and
+// fuses as fusion.json says, every big kind splits back into its small
+// kind, and a stored group of the real templates loads as one big building.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/object_builder.h"
+#include "game/map/fusion.h"
+#include "game/map/fusion_back.h"
+#include "map_fixture.h"
+
+namespace town::testing {
+namespace {
+
+// A scene that reads the generated asset folder instead of its own.
+class GeneratedAssetsTest : public MapFixture {
+  protected:
+    GeneratedAssetsTest() { engine::installResources(context, TOWN_ASSET_DIR); }
+
+    static std::map<std::string, std::string> fusionPairs() {
+        std::ifstream in(std::string(TOWN_SOURCE_DIR) + "/assets/fusion.json");
+        std::map<std::string, std::string> pairs;
+        for (const auto& p : nlohmann::json::parse(in)) pairs[p.at("small")] = p.at("big");
+        return pairs;
+    }
+    engine::Object& holder() { return engine::Object::createRoot(context, "holder"); }
+    static void expectPicture(engine::Object& o, const std::string& path) {
+        auto* image = o.getComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << path;
+        ASSERT_TRUE(image->sprite) << path;
+        EXPECT_EQ(image->sprite->path, path);
+        EXPECT_FALSE(image->raycastTarget) << path << ": pictures must leave taps to the cells";
+    }
+};
+
+TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays) {
+    const auto pairs = fusionPairs();
+    std::map<std::string, std::string> bigToSmall;
+    for (const auto& [small, big] : pairs) bigToSmall[big] = small;
+    for (int value = 1; value < kKindCount; ++value) {
+        const std::string kind = toText(static_cast<建筑>(value));
+        SCOPED_TRACE(kind);
+        engine::Object* o =
+            engine::instantiateTemplate(context, "Prefab/Game/1x1/" + kind, &holder());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->name(), kind);
+        expectPicture(*o, "Buildings/1x1/" + kind);
+        auto* fusion = o->getComponent<Fusion>();
+        std::string expected;
+        if (pairs.count(kind)) expected = pairs.at(kind);
+        if (bigToSmall.count(kind)) expected = kind;
+        EXPECT_EQ(fusion ? toText(fusion->fusion) : "", expected);
+    }
+    for (const char* never : {"水", "小马路", "大马路", "车站", "隧道", "加油站", "行道树"}) {
+        EXPECT_EQ(pairs.count(never), 0u) << never;
+    }
+}
+
+TEST_F(GeneratedAssetsTest, EveryBigKindSplitsBackIntoItsSmallKind) {
+    for (const auto& [small, big] : fusionPairs()) {
+        SCOPED_TRACE(big);
+        engine::Object* o =
+            engine::instantiateTemplate(context, "Prefab/Game/4x4/" + big, &holder());
+        ASSERT_NE(o, nullptr);
+        expectPicture(*o, "Buildings/4x4/" + big);
+        auto* split = o->getComponent<FusionBack>();
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(toText(split->fusionBack), small);
+    }
+}
+
+TEST_F(GeneratedAssetsTest, EffectsShowTheirPictureAndSparklesExpire) {
+    std::vector<engine::Handle<engine::Object>> sparkles;
+    for (int e = 1; e <= 6; ++e) {
+        const std::string element = toText(static_cast<元素>(e));
+        engine::Object* o = engine::instantiateTemplate(context, "VFX/" + element, &holder());
+        ASSERT_NE(o, nullptr) << element;
+        expectPicture(*o, "FX/" + element + "_spark");
+        sparkles.push_back(o->handle());
+    }
+    engine::Object* smoke = engine::instantiateTemplate(context, "Smoke", &holder());
+    ASSERT_NE(smoke, nullptr);
+    expectPicture(*smoke, "FX/smoke");
+    frames(30);
+    for (const auto& sparkle : sparkles) EXPECT_TRUE(sparkle);
+    frames(32);
+    for (const auto& sparkle : sparkles) EXPECT_FALSE(sparkle) << "a sparkle lasts 1 s";
+}
+
+TEST_F(GeneratedAssetsTest, StoredLakeGroupLoadsAsOneBigLakeAndSplitsIntoAquariums) {
+    for (int x : {3, 4}) {
+        for (int y : {8, 9}) storeCell("map_1", x, y, "湖海");
+    }
+    buildScene();
+    frames(2);
+    int big = 0;
+    for (int x : {3, 4}) {
+        for (int y : {8, 9}) {
+            for (const auto& child : anchor(x, y).children()) {
+                if (!child->isDestroyPending() && child->getComponent<FusionBack>()) ++big;
+            }
+        }
+    }
+    EXPECT_EQ(big, 1);
+    EXPECT_EQ(grid().checkFusionBack.size(), 1u);
+    place(3, 8, 元素::铲子元素);
+    frames(1);
+    EXPECT_TRUE(grid().checkFusionBack.empty());
+    EXPECT_EQ(cell(4, 9).jianzhu, 建筑::水族馆);
+    EXPECT_EQ(standing(4, 9), std::vector<std::string>{"水族馆"});
+    EXPECT_TRUE(standing(3, 8).empty());
+}
+
+}  // namespace
+}  // namespace town::testing
