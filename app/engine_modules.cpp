@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/showcase_controller.h"
 #include "engine/anim/install.h"
 #include "engine/anim/register.h"
 #include "engine/audio/audio_codec.h"
@@ -57,6 +58,8 @@ void installEngineModules(engine::Context& context, engine::RenderBackend& backe
     engine::registerAnimComponents(registry);
     engine::registerFxComponents(registry);
     engine::installTweens(context);
+    // The showcase scene's own behaviour, so the engine can be shown without the game.
+    registry.add<ShowcaseController>();
     connectResources(context, resources);
 }
 
