@@ -86,6 +86,41 @@ nlohmann::json car() {
     return root;
 }
 
+// The building object of a road cell is its road tile, drawn first as a
+// straight road; the tile picks its real shape when it starts. Tree and
+// road-side tiles bring their overlay as their child, which the tile moves
+// beside itself when it first draws.
+//
+// The big road's object is a plain rectangle whose child is the tile: cell
+// editing hands taps on an anchor's first child to its road tile, so with
+// the tile one level down the big road's recipes (bridge, fountain,
+// amusement park, traffic island) stay reachable, while it still joins and
+// reshapes like every road.
+nlohmann::json roadObject(const char* kind, const char* behaviour, bool overlay) {
+    const std::string firstShape = overlay && std::string(behaviour) == "RoadUnitSpriteChange"
+                                       ? town::toText(岔路::上单向路)
+                                       : town::toText(岔路::上下路);
+    const std::string picture = std::string("Tiles/Road/") + kind + "/" + firstShape;
+    nlohmann::json tile = uiObject(kind, centredRect(0, 0, kRoadSide, kRoadSide));
+    tile["components"].push_back(image(picture));
+    tile["components"].push_back({{"type", behaviour}});
+    if (overlay) {
+        nlohmann::json child = uiObject(
+            "overlay", centredRect(0, 0, kOverlayWidth, kOverlayHeight, 0.5, kOverlayPivotY));
+        child["components"].push_back(image(picture + "_overlay"));
+        tile["children"] = nlohmann::json::array({child});
+    }
+    return tile;
+}
+
+nlohmann::json bigRoadObject() {
+    nlohmann::json holder = uiObject("大马路", centredRect(0, 0, 0, 0));
+    nlohmann::json tile = roadObject("大马路", "RoadSpriteChange", false);
+    tile["name"] = "road";
+    holder["children"] = nlohmann::json::array({tile});
+    return holder;
+}
+
 }  // namespace
 
 std::map<std::string, nlohmann::json> roadTemplates() {
@@ -100,6 +135,13 @@ std::map<std::string, nlohmann::json> roadTemplates() {
         out["Prefab/Game/Carway/" + shapeName] = carway(shape);
     }
     out["Prefab/Game/Car/car"] = car();
+    out["Prefab/Game/1x1/小马路"] = roadObject("小马路", "RoadSpriteChange", false);
+    out["Prefab/Game/1x1/大马路"] = bigRoadObject();
+    out["Prefab/Game/1x1/行道树"] = roadObject("行道树", "RoadTreeSpriteChange", true);
+    for (const char* kind : {"车站", "隧道", "加油站"}) {
+        out[std::string("Prefab/Game/1x1/") + kind] =
+            roadObject(kind, "RoadUnitSpriteChange", true);
+    }
     return out;
 }
 

@@ -5,7 +5,8 @@
 //                                  the tree-lined road and the road-side kinds
 //                                  its first child is the overlay picture;
 //   "Prefab/Game/Carway/<shape>"   the car guides laid on that shape;
-//   "Prefab/Game/Car/car"          the car, with its two sensors.
+//   "Prefab/Game/Car/car"          the car, with its two sensors;
+//   "Prefab/Game/1x1/<road kind>"  the building objects of the six road kinds.
 
 #include <map>
 #include <nlohmann/json.hpp>
