@@ -113,6 +113,14 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
         b.picture = r.text(row, "picture", b.kind);
         const json& fusion = r.field(row, "fusion", b.kind);
         if (!fusion.is_null()) b.fusion = r.text(row, "fusion", b.kind);
+        if (row.contains("components")) {
+            for (const json& c : r.list(row.at("components"), b.kind + ": components")) {
+                if (!c.is_object() || !c.contains("type") || !c.at("type").is_string()) {
+                    r.fail(b.kind + ": every component needs a \"type\"");
+                }
+                b.extraComponents.push_back(c.dump());
+            }
+        }
         if (!kinds.count(b.kind)) r.fail(b.kind + ": not a building kind of buildings.json");
         if (!seen.insert(b.kind).second) r.fail(b.kind + ": listed twice");
 

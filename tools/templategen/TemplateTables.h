@@ -29,6 +29,9 @@ struct SmallBuilding {
     std::string kind;
     std::string picture;
     std::optional<std::string> fusion;
+    // Further components of the template (the tile behaviours of road and
+    // water kinds), in the object format, appended as they are.
+    std::vector<std::string> extraComponents;  // each one JSON object, serialised
 };
 
 struct BigBuilding {

@@ -26,6 +26,7 @@ json picture(const std::string& sprite) {
 json TemplateWriter::smallTemplate(const TemplateTables& tables, const SmallBuilding& b) {
     json components = json::array({picture(b.picture)});
     if (b.fusion) components.push_back({{"type", "Fusion"}, {"fusion", *b.fusion}});
+    for (const std::string& extra : b.extraComponents) components.push_back(json::parse(extra));
     return {{"name", b.kind}, {"rect", rectOf(tables.smallLook)}, {"components", components}};
 }
 

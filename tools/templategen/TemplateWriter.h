@@ -1,7 +1,8 @@
 #pragma once
 // Turns the checked tables into template files of the runtime asset folder,
 // in the object format of engine/resources/object_builder.h:
-//   Prefab/Game/1x1/<kind>.json  the kind's picture, and Fusion when it fuses;
+//   Prefab/Game/1x1/<kind>.json  the kind's picture, Fusion when it fuses, and
+//                                the row's further components;
 //   Prefab/Game/4x4/<big>.json   the big picture and FusionBack with its return kind;
 //   VFX/<element>.json, Smoke.json  the effect pictures.
 // Pictures never take taps: the cells beneath them do. Each file is written

@@ -146,6 +146,19 @@ TEST(FusionTest, ShovelOnEachCellOfAGroupSplitsTheOthersBackIntoTheirKind) {
     }
 }
 
+TEST(FusionTest, TheCompanionObjectGoesWithTheBigBuilding) {
+    FusionScene scene;
+    for (Cell c : square(5, 5)) scene.place(c.x, c.y, 元素::建筑元素);
+    scene.frames(1);
+    auto* big = scene.anchor(5, 5).getComponentInChildren<FusionBack>();
+    ASSERT_NE(big, nullptr);
+    engine::Object& clone = engine::Object::createRoot(scene.context, "clone");
+    big->showClone = clone.handle();
+    engine::Handle<engine::Object> companion = clone.handle();
+    scene.place(6, 5, 元素::铲子元素);
+    EXPECT_FALSE(companion);
+}
+
 TEST(FusionTest, ShovelFarAwayLeavesEveryGroupWhole) {
     FusionScene scene;
     for (Cell c : square(5, 5)) scene.place(c.x, c.y, 元素::建筑元素);

@@ -6,9 +6,13 @@
 
 #include <filesystem>
 
+#include "engine/input/input.h"
+#include "engine/input/install.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
 #include "engine/render/register.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "game/core/get_player_out.h"
 #include "map_fixture.h"
 
@@ -116,14 +120,42 @@ TEST_F(GridLoadingTest, TheLastCallbackStaysForTheNextVisitOfTheGameScene) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST_F(GridLoadingTest, TapsCountOnlyWhereTheGroundIsAtLeastFivePercentOpaque) {
-    buildScene();
-    for (int x : {0, 9, 17}) {
-        auto* image = cell(x, 2).object().getComponent<engine::Image>();
-        EXPECT_FLOAT_EQ(image->alphaHitTestMinimumThreshold, 0.05f);
-        EXPECT_EQ(cell(x, 2).sprite, ground);
-        EXPECT_EQ(cell(x, 2).mybutton.get(), cell(x, 2).object().getComponent<engine::Button>());
+TEST_F(GridLoadingTest, TapsThroughThePointerCountOnlyWhereTheGroundIsOpaqueEnough) {
+    // Ground pictures whose left half is 4 % opaque and right half 6 %.
+    assets.writePng("Sprite/ground.png", 100, 100, [](int x, int) { return x < 50 ? 10 : 15; });
+    ground = context.findSingle<engine::Resources>()->sprite("Sprite/ground");
+    ASSERT_TRUE(ground);
+    engine::installInput(context);
+    engine::installUi(context);
+    buildScene([](engine::Object& map) {
+        map.transform().setLocalScale({1, 1, 1});
+        map.addComponent<engine::Canvas>();
+        map.addComponent<engine::GraphicRaycaster>();
+    });
+    frames(1);
+    useElement(元素::建筑元素);
+    // Cell 0_0 sits in the middle of the screen; nothing else covers these points.
+    auto& input = context.single<engine::Input>();
+    for (const engine::Vec2 point : {engine::Vec2{600, 360}, engine::Vec2{660, 360}}) {
+        input.feedMouseButton(0, true, point);
+        frames(1);
+        input.feedMouseButton(0, false, point);
+        frames(2);
     }
+    EXPECT_EQ(cell(0, 0).jianzhu, 建筑::住房) << "one house: only the opaque half took the tap";
+    EXPECT_EQ(sounds().front(), "游戏音效/创建");
+    EXPECT_EQ(store->getInt("住房_isUnlock"), 1);
+}
+
+TEST_F(GridLoadingTest, GroundPictureHidesBehindTransparentGrassAndComesBack) {
+    assets.writePng("透明草地.png", 2, 2, [](int, int) { return 0; });
+    buildScene();
+    auto* image = cell(3, 4).object().getComponent<engine::Image>();
+    cell(3, 4).CloseMage();
+    ASSERT_TRUE(image->sprite);
+    EXPECT_EQ(image->sprite->path, "透明草地");
+    cell(3, 4).OpenMage();
+    EXPECT_EQ(image->sprite, ground);
 }
 
 }  // namespace

@@ -159,12 +159,14 @@ class MapScene {
     // --- the scene ---------------------------------------------------------------
 
     // Builds the grids as the game scene lays them out; the anchor grid loads
-    // the stored map in the start pass of the next frame.
-    void buildScene() {
+    // the stored map in the start pass of the next frame. By default the map
+    // is laid out at 100 units to the world unit, cells one unit apart along
+    // U and R; `setUpRoot` may make the root something else (a canvas).
+    void buildScene(const std::function<void(engine::Object&)>& setUpRoot = {}) {
         engine::Object& map = engine::Object::createRoot(context, "Map");
         map.transform().makeRect();
-        // 100 layout units to the world unit, cells one unit apart along U and R.
         map.transform().setLocalScale({0.01f, 0.01f, 1});
+        if (setUpRoot) setUpRoot(map);
         engine::Object& cells = map.createChild("Cells");
         engine::Object& anchors = map.createChild("Anchors");
         engine::Object& container = map.createChild("Animal");

@@ -110,6 +110,22 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
     }
 }
 
+TEST(TemplateTablesTest, FurtherComponentsFollowThePictureAndTheFusion) {
+    SourceCopy copy;
+    copy.edit("templates/buildings.json", [](json& j) {
+        row(j, "水")["components"] = json::array({{{"type", "WaterSpriteChange"}, {"depth", 2}}});
+    });
+    const auto tables = TemplateTables::load(copy.root());
+    for (const SmallBuilding& b : tables.small) {
+        if (b.kind != "水") continue;
+        const auto t = TemplateWriter::smallTemplate(tables, b);
+        ASSERT_EQ(t["components"].size(), 2u);
+        EXPECT_EQ(t["components"][0]["type"], "Image");
+        EXPECT_EQ(t["components"][1]["type"], "WaterSpriteChange");
+        EXPECT_EQ(t["components"][1]["depth"], 2);
+    }
+}
+
 TEST(TemplateTablesTest, UnreadableTablesAreRefused) {
     SourceCopy copy;
     std::ofstream(copy.root() / "templates/effects.json") << "{ not json";
