@@ -158,15 +158,19 @@ void loadEffects(TemplateTables& t, const std::filesystem::path& source) {
     if (at == std::string::npos) r.fail("vfx: the picture must contain " + token);
     const json& time = r.field(vfx, "time", "vfx");
     if (!time.is_number() || time.get<double>() <= 0) r.fail("vfx: time must be a number above 0");
+    const std::string sparkles = r.text(vfx, "effect", "vfx");
     for (const std::string& element : elements) {
         std::string picture = pattern;
         picture.replace(at, token.size(), element);
-        t.effects.push_back(
-            {"VFX/" + element, picture, readLook(r, vfx, "vfx", false), time.get<double>()});
+        t.effects.push_back({"VFX/" + element, sparkles, picture, readLook(r, vfx, "vfx", false),
+                             time.get<double>()});
     }
     const json& smoke = r.field(j, "smoke", "table");
-    t.effects.push_back(
-        {"Smoke", r.text(smoke, "picture", "smoke"), readLook(r, smoke, "smoke", false), {}});
+    t.effects.push_back({"Smoke",
+                         r.text(smoke, "effect", "smoke"),
+                         r.text(smoke, "picture", "smoke"),
+                         readLook(r, smoke, "smoke", false),
+                         {}});
 }
 
 }  // namespace

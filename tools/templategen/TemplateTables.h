@@ -41,7 +41,8 @@ struct BigBuilding {
 };
 
 struct Effect {
-    std::string name;  // the resource path of the template
+    std::string name;    // the resource path of the template
+    std::string preset;  // the particle effect's ready-made kind
     std::string picture;
     RectLook look;
     std::optional<double> lifetime;

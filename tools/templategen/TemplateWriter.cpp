@@ -37,7 +37,8 @@ json TemplateWriter::bigTemplate(const TemplateTables& tables, const BigBuilding
 }
 
 json TemplateWriter::effectTemplate(const Effect& e) {
-    json components = json::array({picture(e.picture)});
+    json components =
+        json::array({{{"type", "ParticleEmitter"}, {"preset", e.preset}, {"sprite", e.picture}}});
     if (e.lifetime) components.push_back({{"type", "EffectLifetime"}, {"time", *e.lifetime}});
     const std::string name = e.name.substr(e.name.rfind('/') + 1);
     return {{"name", name}, {"rect", rectOf(e.look)}, {"components", components}};

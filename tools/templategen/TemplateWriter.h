@@ -4,8 +4,10 @@
 //   Prefab/Game/1x1/<kind>.json  the kind's picture, Fusion when it fuses, and
 //                                the row's further components;
 //   Prefab/Game/4x4/<big>.json   the big picture and FusionBack with its return kind;
-//   VFX/<element>.json, Smoke.json  the effect pictures.
-// Pictures never take taps: the cells beneath them do. Each file is written
+//   VFX/<element>.json, Smoke.json  particle effects drawn with the effect pictures.
+// Building pictures never take taps: the cells beneath them do. Effects are
+// no UI images, so nothing in an anchor is mistaken for a tile's picture.
+// Each file is written
 // under a temporary name and renamed into place.
 
 #include <filesystem>

@@ -9,6 +9,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/fx/particle_emitter.h"
+#include "engine/fx/register.h"
 #include "engine/resources/object_builder.h"
 #include "game/map/fusion.h"
 #include "game/map/fusion_back.h"
@@ -20,7 +22,18 @@ namespace {
 // A scene that reads the generated asset folder instead of its own.
 class GeneratedAssetsTest : public MapFixture {
   protected:
-    GeneratedAssetsTest() { engine::installResources(context, TOWN_ASSET_DIR); }
+    GeneratedAssetsTest() {
+        engine::registerFxComponents(context.registry());
+        engine::installResources(context, TOWN_ASSET_DIR);
+    }
+    // The road kinds' one-cell templates carry their road tiles instead of a
+    // plain picture (the road tiling writes them over the plain ones).
+    static bool isRoadKind(const std::string& kind) {
+        for (const char* road : {"小马路", "大马路", "行道树", "车站", "隧道", "加油站"}) {
+            if (kind == road) return true;
+        }
+        return false;
+    }
 
     static std::map<std::string, std::string> fusionPairs() {
         std::ifstream in(std::string(TOWN_SOURCE_DIR) + "/assets/fusion.json");
@@ -36,6 +49,15 @@ class GeneratedAssetsTest : public MapFixture {
         EXPECT_EQ(image->sprite->path, path);
         EXPECT_FALSE(image->raycastTarget) << path << ": pictures must leave taps to the cells";
     }
+    // Effects are particles, never UI images (the road-side tiles take the
+    // second UI image in an anchor for their overlay).
+    static void expectEffect(engine::Object& o, const std::string& path) {
+        EXPECT_EQ(o.getComponentInChildren<engine::Image>(true), nullptr) << path;
+        auto* emitter = o.getComponent<engine::ParticleEmitter>();
+        ASSERT_NE(emitter, nullptr) << path;
+        ASSERT_TRUE(emitter->settings().sprite) << path;
+        EXPECT_EQ(emitter->settings().sprite->path, path);
+    }
 };
 
 TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays) {
@@ -49,7 +71,7 @@ TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays)
             engine::instantiateTemplate(context, "Prefab/Game/1x1/" + kind, &holder());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->name(), kind);
-        expectPicture(*o, "Buildings/1x1/" + kind);
+        if (!isRoadKind(kind)) expectPicture(*o, "Buildings/1x1/" + kind);
         auto* fusion = o->getComponent<Fusion>();
         std::string expected;
         if (pairs.count(kind)) expected = pairs.at(kind);
@@ -80,12 +102,12 @@ TEST_F(GeneratedAssetsTest, EffectsShowTheirPictureAndSparklesExpire) {
         const std::string element = toText(static_cast<元素>(e));
         engine::Object* o = engine::instantiateTemplate(context, "VFX/" + element, &holder());
         ASSERT_NE(o, nullptr) << element;
-        expectPicture(*o, "FX/" + element + "_spark");
+        expectEffect(*o, "FX/" + element + "_spark");
         sparkles.push_back(o->handle());
     }
     engine::Object* smoke = engine::instantiateTemplate(context, "Smoke", &holder());
     ASSERT_NE(smoke, nullptr);
-    expectPicture(*smoke, "FX/smoke");
+    expectEffect(*smoke, "FX/smoke");
     frames(30);
     for (const auto& sparkle : sparkles) EXPECT_TRUE(sparkle);
     frames(32);
