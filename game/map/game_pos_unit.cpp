@@ -53,13 +53,19 @@ void GamePosUnit::start() {
     GameManager& game = GameManager::Main();
     engine::Object* parent = object().parent();
     engine::Object* animals = parent ? parent->find("Animal") : nullptr;
-    if (!animals)
+    if (!animals) {
         context().log().error("Anchor grid has no sibling named Animal: animals cannot be placed");
+    }
     Animal = animals ? animals->handle() : nullptr;
 
     // A new map's first thumbnail shows it empty, before anything is placed.
     if (game.newmap) {
-        if (GetPlayerOut* taker = GetPlayerOut::Main()) taker->PrintCamera();
+        if (GetPlayerOut* taker = GetPlayerOut::Main()) {
+            taker->PrintCamera();
+        } else {
+            context().log().error("New map " + game.mapname +
+                                  ": the scene has no thumbnail taker, so no first thumbnail");
+        }
     }
     buildAnchors();
     isready = true;
