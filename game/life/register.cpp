@@ -2,13 +2,19 @@
 
 #include "engine/core/context.h"
 #include "engine/core/registry.h"
+#include "game/life/animal_ai.h"
+#include "game/life/animal_controller.h"
 #include "game/life/car.h"
 #include "game/life/car_collider.h"
 #include "game/life/car_way.h"
+#include "game/life/out_way.h"
 
 namespace town {
 
 void registerLifeComponents(engine::ComponentRegistry& registry) {
+    registry.add<AnimalAI>();
+    registry.add<AnimalController>();
+    registry.add<OutWay>();
     registry.add<Car>();
     registry.add<CarCollider>();
     registry.add<CarWay>();

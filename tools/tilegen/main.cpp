@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/tilegen/life_templates.h"
 #include "tools/tilegen/road_templates.h"
 #include "tools/tilegen/template_files.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto templates = tilegen::roadTemplates();
+    templates.merge(tilegen::lifeTemplates());
     const int failures = tilegen::writeTemplates(out, templates);
     std::cout << "tilegen: " << templates.size() - failures << " templates written to " << out
               << "\n";

@@ -1,13 +1,19 @@
 #pragma once
-// The smallest town-life scene: a context with physics, the UI components,
-// the resource loader on the generated asset folder and town life's
-// behaviours, and a world-space map canvas of 100 canvas units per world
-// unit holding the car container "MoveMap/Car".
+// The smallest town-life scene: a context with physics, the UI, animation
+// and audio components, the resource loader on the generated asset folder,
+// an audio manager on the virtual backend and town life's behaviours, and a
+// world-space map canvas of 100 canvas units per world unit holding the car
+// container "MoveMap/Car" and the animal container "Animal".
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/anim/install.h"
+#include "engine/anim/register.h"
+#include "engine/audio/audio_codec.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
@@ -17,6 +23,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/register.h"
+#include "game/audio/audio_manager.h"
 #include "game/life/register.h"
 
 namespace town::testing {
@@ -28,7 +35,21 @@ class LifeWorld {
         engine::registerUiComponents(context.registry());
         engine::registerPhysicsComponents(context.registry());
         physics = &engine::installPhysics(context);
+        engine::registerAnimComponents(context.registry());
+        engine::registerAudioComponents(context.registry());
         resources = &engine::installResources(context, TOWN_ASSET_DIR);
+        resources->setClipDecoder(
+            [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
+                return engine::decodeAudio(bytes, path);
+            });
+        engine::installAnim(
+            context, [this](const std::string& path) { return resources->sprite(path); },
+            [this](const std::string& path) -> std::optional<nlohmann::json> {
+                auto data = resources->objectTemplate(path);
+                if (!data) return std::nullopt;
+                return data->tree;
+            });
+        engine::Object::createRoot(context, "AudioManager").addComponent<AudioManager>();
         installLife(context);
         map = &engine::Object::createRoot(context, "Map");
         map->transform().makeRect();
@@ -40,6 +61,7 @@ class LifeWorld {
         map->transform().setSizeDelta({0, 0});
         moveMap = &rect(*map, "MoveMap");
         cars = &rect(*moveMap, "Car");
+        animals = &rect(*map, "Animal");
     }
 
     engine::Object& rect(engine::Object& parent, const std::string& name) {
@@ -47,6 +69,14 @@ class LifeWorld {
         o.transform().makeRect();
         o.transform().setSizeDelta({0, 0});
         return o;
+    }
+    // Clips started since the last call, by their path below "Audio/".
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const auto& started : context.single<engine::AudioMixer>().drainStarted()) {
+            out.push_back(started.clip.substr(std::string("Audio/").size()));
+        }
+        return out;
     }
     // One frame of exactly one physics step.
     void step(int n = 1) {
@@ -59,6 +89,7 @@ class LifeWorld {
     engine::Object* map = nullptr;
     engine::Object* moveMap = nullptr;
     engine::Object* cars = nullptr;
+    engine::Object* animals = nullptr;
 };
 
 }  // namespace town::testing

@@ -1,0 +1,15 @@
+#pragma once
+// Templates of town life:
+//   "Prefab/Game/Animal/<animal>"  an animal: AnimalAI with a dynamic body
+//                                  and a solid circle, and its picture child
+//                                  playing the animal's animation set.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tilegen {
+
+std::map<std::string, nlohmann::json> lifeTemplates();
+
+}  // namespace tilegen
