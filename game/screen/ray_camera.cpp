@@ -1,0 +1,33 @@
+#include "game/screen/ray_camera.h"
+
+#include "engine/core/context.h"
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "game/core/game_manager.h"
+
+namespace town {
+
+void RayCamera::visitFields(engine::FieldVisitor& v) {
+    v.visit("camera", camera);
+    v.visit("animal", animal);
+}
+
+void RayCamera::start() { camera = object().getComponent<engine::Camera>(); }
+
+void RayCamera::update() {
+    GameManager& game = GameManager::Main();
+    if (!game.GetClick() || !game.animalCanTalk) return;
+    engine::Camera* lens = camera.get();
+    auto* world = context().findSingle<engine::PhysicsWorld>();
+    if (!lens || !world) return;
+    const engine::Vec3 point = lens->screenToWorldPoint(game.GetNumPos());
+    for (engine::Collider* hit : world->overlapPointAll(point.xy())) {
+        auto* talker = hit->object().getComponent<AnimalCheer>();
+        if (!talker) continue;
+        animal = talker;
+        talker->Talk();
+    }
+}
+
+}  // namespace town
