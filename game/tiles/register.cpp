@@ -5,6 +5,8 @@
 #include "game/tiles/road_sprite_change.h"
 #include "game/tiles/road_tree_sprite_change.h"
 #include "game/tiles/road_unit_sprite_change.h"
+#include "game/tiles/water_sprite_change.h"
+#include "game/tiles/water_trigger.h"
 
 namespace town {
 
@@ -12,6 +14,8 @@ void registerTilesComponents(engine::ComponentRegistry& registry) {
     registry.add<RoadSpriteChange>();
     registry.add<RoadTreeSpriteChange>();
     registry.add<RoadUnitSpriteChange>();
+    registry.add<WaterSpriteChange>();
+    registry.add<WaterTrigger>();
 }
 
 void installTiles(engine::Context& context) { registerTilesComponents(context.registry()); }

@@ -1,6 +1,8 @@
 #include "tools/tilegen/road_templates.h"
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "game/core/catalogue.h"
 #include "game/tiles/road_shape.h"
@@ -121,6 +123,26 @@ nlohmann::json bigRoadObject() {
     return holder;
 }
 
+// The water cell: its tile, drawn first as a lone pool, and a trigger area
+// over the cell's rhombus in which animals swim.
+nlohmann::json waterObject() {
+    nlohmann::json tile = uiObject("水", centredRect(0, 0, kRoadSide, kRoadSide));
+    nlohmann::json points = nlohmann::json::array();
+    for (const auto& [u, r] : {std::pair{0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}, {-0.5, 0.5}}) {
+        const CanvasPoint p = toCanvas(u, r);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f,%.1f", p.x, p.y);
+        points.push_back(text);
+    }
+    tile["components"] = nlohmann::json::array({
+        image("Sprite/水/单水"),
+        {{"type", "WaterSpriteChange"}},
+        {{"type", "PolygonCollider"}, {"isTrigger", true}, {"points", points}},
+        {{"type", "WaterTrigger"}},
+    });
+    return tile;
+}
+
 }  // namespace
 
 std::map<std::string, nlohmann::json> roadTemplates() {
@@ -142,6 +164,7 @@ std::map<std::string, nlohmann::json> roadTemplates() {
         out[std::string("Prefab/Game/1x1/") + kind] =
             roadObject(kind, "RoadUnitSpriteChange", true);
     }
+    out["Prefab/Game/1x1/水"] = waterObject();
     return out;
 }
 

@@ -6,7 +6,8 @@
 //                                  its first child is the overlay picture;
 //   "Prefab/Game/Carway/<shape>"   the car guides laid on that shape;
 //   "Prefab/Game/Car/car"          the car, with its two sensors;
-//   "Prefab/Game/1x1/<road kind>"  the building objects of the six road kinds.
+//   "Prefab/Game/1x1/<road kind>"  the building objects of the six road kinds;
+//   "Prefab/Game/1x1/水"           the water cell's object, with its trigger area.
 
 #include <map>
 #include <nlohmann/json.hpp>

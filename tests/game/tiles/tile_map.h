@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/install.h"
+#include "engine/anim/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
@@ -64,7 +66,15 @@ class TileMap {
         registerMapComponents(registry);
         installTiles(context);
         installLife(context);
-        engine::installResources(context, assetsWithoutEffects());
+        engine::registerAnimComponents(registry);
+        auto& resources = engine::installResources(context, assetsWithoutEffects());
+        engine::installAnim(
+            context, [&resources](const std::string& path) { return resources.sprite(path); },
+            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
+                auto data = resources.objectTemplate(path);
+                if (!data) return std::nullopt;
+                return data->tree;
+            });
         engine::installPhysics(context);
         store = &context.setSingle(
             std::make_shared<engine::PreferenceStore>(data.root() / "prefs.dat", context.log()));
