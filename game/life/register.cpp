@@ -7,7 +7,9 @@
 #include "game/life/car.h"
 #include "game/life/car_collider.h"
 #include "game/life/car_way.h"
+#include "game/life/firework_destroy.h"
 #include "game/life/out_way.h"
+#include "game/life/weather_contorler.h"
 
 namespace town {
 
@@ -18,6 +20,8 @@ void registerLifeComponents(engine::ComponentRegistry& registry) {
     registry.add<Car>();
     registry.add<CarCollider>();
     registry.add<CarWay>();
+    registry.add<FireworkDestroy>();
+    registry.add<WeatherContorler>();
 }
 
 void installLife(engine::Context& context) { registerLifeComponents(context.registry()); }

@@ -31,6 +31,39 @@ nlohmann::json animal(const std::string& name) {
     return root;
 }
 
+nlohmann::json stretched(const std::string& name) {
+    return {{"name", name},
+            {"rect",
+             {{"anchorMin", {0, 0}},
+              {"anchorMax", {1, 1}},
+              {"pivot", {0.5, 0.5}},
+              {"anchoredPosition", {0, 0}},
+              {"size", {0, 0}}}},
+            {"components", nlohmann::json::array()}};
+}
+
+// The weather layer fills whatever it is placed in (the screen, above the
+// map): a dark overlay that starts clear, rain that starts at no strength,
+// and snow that starts hidden.
+nlohmann::json weather() {
+    nlohmann::json root = stretched("Weather");
+    root["components"].push_back({{"type", "WeatherContorler"}});
+    nlohmann::json night = stretched("night");
+    night["components"].push_back({{"type", "Image"},
+                                   {"sprite", "FX/night"},
+                                   {"color", {1, 1, 1, 0}},
+                                   {"raycastTarget", false}});
+    nlohmann::json rain = stretched("RainPrefab2D");
+    rain["components"].push_back(
+        {{"type", "ParticleEmitter"}, {"preset", "Rain"}, {"sprite", "FX/rain"}, {"intensity", 0}});
+    nlohmann::json snow = stretched("snow");
+    snow["active"] = false;
+    snow["components"].push_back(
+        {{"type", "ParticleEmitter"}, {"preset", "Snow"}, {"sprite", "FX/snow"}});
+    root["children"] = nlohmann::json::array({night, rain, snow});
+    return root;
+}
+
 }  // namespace
 
 std::map<std::string, nlohmann::json> lifeTemplates() {
@@ -39,6 +72,7 @@ std::map<std::string, nlohmann::json> lifeTemplates() {
         const std::string name = town::toText(static_cast<town::动物>(v));
         out["Prefab/Game/Animal/" + name] = animal(name);
     }
+    out["Prefab/Game/Weather"] = weather();
     return out;
 }
 

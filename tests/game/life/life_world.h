@@ -1,6 +1,6 @@
 #pragma once
-// The smallest town-life scene: a context with physics, the UI, animation
-// and audio components, the resource loader on the generated asset folder,
+// The smallest town-life scene: a context with physics, tweens, the UI,
+// animation, effect and audio components, the resource loader on the generated asset folder,
 // an audio manager on the virtual backend and town life's behaviours, and a
 // world-space map canvas of 100 canvas units per world unit holding the car
 // container "MoveMap/Car" and the animal container "Animal".
@@ -16,11 +16,13 @@
 #include "engine/audio/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/fx/register.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register.h"
 #include "engine/resources/object_builder.h"
 #include "engine/resources/resources.h"
+#include "engine/tween/install.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/register.h"
 #include "game/audio/audio_manager.h"
@@ -37,6 +39,8 @@ class LifeWorld {
         physics = &engine::installPhysics(context);
         engine::registerAnimComponents(context.registry());
         engine::registerAudioComponents(context.registry());
+        engine::registerFxComponents(context.registry());
+        engine::installTweens(context);
         resources = &engine::installResources(context, TOWN_ASSET_DIR);
         resources->setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
