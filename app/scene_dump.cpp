@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/platform/url_opener.h"
 #include "engine/prefs/preference_store.h"
+#include "game/audio/audio_manager.h"
 
 namespace app {
 
@@ -65,13 +66,26 @@ Json logJson(engine::Context& context) {
     return lines;
 }
 
+// A started clip's source as its index in the audio manager's pool (0 is
+// the music source); -1 for sources outside the pool (the rain's, the intro's).
+int poolIndexOf(int sourceId) {
+    const town::AudioManager* manager = town::AudioManager::Main();
+    if (!manager) return -1;
+    for (std::size_t i = 0; i < manager->audios.size(); ++i) {
+        const engine::AudioSource* source = manager->audios[i].get();
+        if (source && source->id() == sourceId) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 Json soundsJson(engine::Context& context) {
     Json sounds = Json::array();
     auto* mixer = context.findSingle<engine::AudioMixer>();
     if (!mixer) return sounds;
     for (const auto& started : mixer->drainStarted())
-        sounds.push_back(
-            {{"clip", started.clip}, {"loop", started.loop}, {"source", started.source}});
+        sounds.push_back({{"clip", started.clip},
+                          {"loop", started.loop},
+                          {"source", poolIndexOf(started.source)}});
     return sounds;
 }
 

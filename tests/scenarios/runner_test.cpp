@@ -25,6 +25,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "fixture_assets.h"
+#include "game/audio/audio_manager.h"
 #include "scratch_folder.h"
 
 namespace engine::testing {
@@ -328,6 +329,21 @@ TEST_F(RunnerTest, StartupHooksCanStopTheSplashAndSeeTheFirstSceneBeforeItStarts
     EXPECT_EQ(seen, (std::vector<std::string>{"button", "not started"}));
 }
 
+TEST_F(RunnerTest, DumpNamesSoundSourcesByTheirPlaceInTheAudioManagersPool) {
+    open();
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = "Audio/Test/beep";
+    clip->samples.assign(44100 * 2, 0);
+    auto& manager =
+        Object::createRoot(context(), "AudioManager").addComponent<town::AudioManager>();
+    manager.Play(clip, town::AudioMode::loop, 0);  // the music source, element 0
+    manager.AddPlay(clip, 0);                      // the pool grows: element 1
+    const auto dump = app::dumpScene(context());
+    ASSERT_EQ(dump["sounds"].size(), 2u);
+    EXPECT_EQ(dump["sounds"][0]["source"], 0);
+    EXPECT_EQ(dump["sounds"][1]["source"], 1);
+}
+
 TEST_F(RunnerTest, MissingFirstSceneIsAnErrorBeforeTheRun) {
     options.scene = "Nowhere";
     application = std::make_unique<app::Application>(options);
@@ -368,9 +384,9 @@ TEST_F(RunnerTest, DumpListsTheTreeTheInspectorWay) {
               (nlohmann::ordered_json{{"x", 2}, {"y", 1}, {"z", 0}}));
     EXPECT_TRUE(dump["objects"][1]["rect"].is_null());
     EXPECT_TRUE(dump["objects"][0]["sprite"].is_null());
-    EXPECT_EQ(dump["sounds"],
-              (nlohmann::ordered_json::array(
-                  {{{"clip", "Audio/Test/beep"}, {"loop", true}, {"source", source.id()}}})));
+    EXPECT_EQ(dump["sounds"], (nlohmann::ordered_json::array(
+                                  {{{"clip", "Audio/Test/beep"}, {"loop", true}, {"source", -1}}})))
+        << "a source outside the audio manager's pool";
     EXPECT_EQ(
         dump["urls"],
         (nlohmann::ordered_json::array({"https://example.com/privacy", "file:///etc/passwd"})));
