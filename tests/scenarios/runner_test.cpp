@@ -26,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "fixture_assets.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/audio_manager.h"
 #include "scratch_folder.h"
 
 namespace engine::testing {
