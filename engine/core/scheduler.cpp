@@ -67,22 +67,12 @@ void Scheduler::resume(std::size_t index) {
     }
 }
 
-void Scheduler::runFrameStep() {
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = entries_[i];
-        if (e.cancelled) continue;
-        Behaviour* owner = e.owner.get();
-        if (!owner || !owner->object().activeInHierarchy()) {
-            e.cancelled = true;
-            continue;
-        }
-        if (ready(e, false)) resume(i);
-    }
-    collect();
-}
+void Scheduler::runFrameStep() { runStep(false); }
 
-void Scheduler::runEndOfFrameStep() {
+void Scheduler::runEndOfFrameStep() { runStep(true); }
+
+void Scheduler::runStep(bool endOfFrame) {
+    // Coroutines started during the step wait for the next one.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
@@ -92,7 +82,7 @@ void Scheduler::runEndOfFrameStep() {
             e.cancelled = true;
             continue;
         }
-        if (ready(e, true)) resume(i);
+        if (ready(e, endOfFrame)) resume(i);
     }
     collect();
 }

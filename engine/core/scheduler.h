@@ -37,6 +37,7 @@ class Scheduler {
         bool cancelled = false;
         std::int64_t startedFrame = 0;
     };
+    void runStep(bool endOfFrame);
     bool ready(const Entry& entry, bool endOfFrame) const;
     void resume(std::size_t index);
     void collect();
