@@ -1,0 +1,85 @@
+#pragma once
+// A world for the app's scenes: the screen world (input, UI, tweens, audio,
+// a store) with the animation module, the behaviours of every subsystem
+// the scenes name, and the hand-written layouts of the repository copied
+// into its asset folder, so that a scene loads by name as it does in the
+// app. Pictures the layouts name are absent here (logged and left out);
+// tests write what else they need.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/anim/install.h"
+#include "engine/anim/register.h"
+#include "engine/resources/object_builder.h"
+#include "engine/ui/button.h"
+#include "game/ads/register.h"
+#include "game/audio/register.h"
+#include "game/scenes/register.h"
+#include "game/screen/register.h"
+#include "tests/game/screen/screen_world.h"
+
+namespace town::testing {
+
+class SceneWorld : public ScreenWorld {
+  public:
+    explicit SceneWorld(engine::DeviceProfile profile = engine::DeviceProfile::Desktop,
+                        engine::SystemLanguage language = engine::SystemLanguage::English)
+        : ScreenWorld(profile, language) {
+        auto& registry = context.registry();
+        engine::registerAnimComponents(registry);
+        town::registerAudioComponents(registry);
+        registerAdsComponents(registry);
+        registerScreenComponents(registry);
+        registerScenesComponents(registry);
+        auto& resources = *context.findSingle<engine::Resources>();
+        engine::installAnim(
+            context, [&resources](const std::string& path) { return resources.sprite(path); },
+            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
+                auto data = resources.objectTemplate(path);
+                if (!data) return std::nullopt;
+                return data->tree;
+            });
+        copyLayouts();
+        buildScene = [this](const std::string& name) {
+            auto scene = context.findSingle<engine::Resources>()->objectTemplate("Scenes/" + name);
+            if (scene) engine::buildScene(context, *scene);
+        };
+    }
+
+    // Opens a scene as the app opens its first one, and runs its start pass.
+    void open(const std::string& name) {
+        context.scenes().loadSceneNow(name);
+        loads.clear();
+        frames(1);
+    }
+    engine::Object& at(const std::string& path) {
+        engine::Object* found = context.scenes().find(path);
+        if (!found) ADD_FAILURE() << "no object " << path;
+        return found ? *found : *context.scenes().roots().front();
+    }
+    void tap(const std::string& path) {
+        during([this, path] { at(path).getComponent<engine::Button>()->press(); });
+    }
+    int rootsNamed(const std::string& name) {
+        int n = 0;
+        for (engine::Object* root : context.scenes().roots()) n += root->name() == name;
+        return n;
+    }
+
+  private:
+    void copyLayouts() {
+        const std::filesystem::path source =
+            std::filesystem::path(TOWN_SOURCE_DIR) / "assets" / "layouts";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            assets.write(std::filesystem::relative(entry.path(), source).string(),
+                         std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+};
+
+}  // namespace town::testing
