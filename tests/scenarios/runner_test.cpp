@@ -27,7 +27,7 @@
 #include "fixture_assets.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_manager.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace engine::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/platform/install.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/url_opener.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace engine {
 namespace {

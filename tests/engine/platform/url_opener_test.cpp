@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace engine {
 namespace {

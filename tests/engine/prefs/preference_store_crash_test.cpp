@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -140,7 +140,7 @@ void drainReports(int fd, int& lastCompleted) {
 // flush's time after its end, so most land inside the flush (writing the
 // temporary file, syncing, between the renames) and the rest just after it.
 TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) {
-    test::TempFolder folder;
+    testing::ScratchFolder folder;
     const fs::path file = folder.path() / "prefs.dat";
     const fs::path temporary = folder.path() / "prefs.dat.tmp";
     const Workload workload;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -68,7 +68,7 @@ class PreferenceStoreTest : public ::testing::Test {
         log.drain();
     }
 
-    test::TempFolder folder;
+    testing::ScratchFolder folder;
     Log log;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh folder for one test under the build tree, removed afterwards.
+// A fresh folder for one test under the build tree (TOWN_TEST_TMP_DIR, set
+// for every test target), named after the test and the process, removed
+// afterwards.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +19,7 @@ class ScratchFolder {
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        path_ = std::filesystem::path(SCENARIO_TMP_DIR) / (name + "." + std::to_string(::getpid()));
+        path_ = std::filesystem::path(TOWN_TEST_TMP_DIR) / (name + "." + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
