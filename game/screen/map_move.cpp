@@ -35,7 +35,19 @@ void MapMove::visitFields(engine::FieldVisitor& visitor) {
     visitor.visit("mapmove", mapmove);
 }
 
-void MapMove::start() { camera = object().getComponent<engine::Camera>(); }
+void MapMove::start() {
+    camera = object().getComponent<engine::Camera>();
+    if (canvas) return;
+    // A scene file cannot point from the camera to another root: without a
+    // canvas set, the scene's first screen-space root canvas (the UI) is taken.
+    for (engine::Object* root : context().scenes().roots()) {
+        auto* ui = root->getComponent<engine::Canvas>();
+        if (ui && ui->isScreenSpace()) {
+            canvas = ui;
+            return;
+        }
+    }
+}
 
 void MapMove::update() {
     engine::Camera* lens = camera.get();

@@ -32,6 +32,7 @@ class MapMove : public engine::Behaviour {
     static constexpr float kLowerBand = -270;
     static constexpr float kDragPixels = 1;
 
+    // Set in the scene; else the scene's first screen-space root canvas.
     engine::ComponentRef<engine::Canvas> canvas;
     engine::ComponentRef<engine::Camera> camera;
     engine::Vec3 lastclickpos;

@@ -1,10 +1,10 @@
 #pragma once
 // A world for the app's scenes: the screen world (input, UI, tweens, audio,
-// a store) with the animation module, the behaviours of every subsystem
-// the scenes name, and the hand-written layouts of the repository copied
-// into its asset folder, so that a scene loads by name as it does in the
-// app. Pictures the layouts name are absent here (logged and left out);
-// tests write what else they need.
+// a store) with the animation module and the behaviours of every subsystem
+// the scenes name. Its assets are the hand-written layouts of the repository
+// copied into its own folder (pictures the layouts name are absent, logged
+// and left out; tests write what else they need), or the generated runtime
+// asset folder when one is given. Scenes load by name as in the app.
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +13,18 @@
 
 #include "engine/anim/install.h"
 #include "engine/anim/register.h"
+#include "engine/fx/register.h"
+#include "engine/render/register.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
 #include "game/ads/register.h"
 #include "game/audio/register.h"
+#include "game/core/register.h"
+#include "game/life/register.h"
+#include "game/map/register.h"
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
+#include "game/tiles/register.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -26,11 +32,18 @@ namespace town::testing {
 class SceneWorld : public ScreenWorld {
   public:
     explicit SceneWorld(engine::DeviceProfile profile = engine::DeviceProfile::Desktop,
-                        engine::SystemLanguage language = engine::SystemLanguage::English)
-        : ScreenWorld(profile, language) {
+                        engine::SystemLanguage language = engine::SystemLanguage::English,
+                        const std::filesystem::path& assetRoot = {})
+        : ScreenWorld(profile, language, assetRoot) {
         auto& registry = context.registry();
         engine::registerAnimComponents(registry);
+        engine::registerRenderComponents(registry);
+        engine::registerFxComponents(registry);
         town::registerAudioComponents(registry);
+        registerCoreComponents(registry);
+        registerMapComponents(registry);
+        installTiles(context);
+        installLife(context);
         registerAdsComponents(registry);
         registerScreenComponents(registry);
         registerScenesComponents(registry);
@@ -42,7 +55,7 @@ class SceneWorld : public ScreenWorld {
                 if (!data) return std::nullopt;
                 return data->tree;
             });
-        copyLayouts();
+        if (assetRoot.empty()) copyLayouts();
         buildScene = [this](const std::string& name) {
             auto scene = context.findSingle<engine::Resources>()->objectTemplate("Scenes/" + name);
             if (scene) engine::buildScene(context, *scene);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,8 +83,11 @@ class ScreenWorld {
     // Builds the scene of a load; the default builds nothing.
     std::function<void(const std::string&)> buildScene;
 
+    // Assets load from the world's own folder, or from `assetRoot` when given
+    // (the generated runtime asset folder).
     explicit ScreenWorld(engine::DeviceProfile profile = engine::DeviceProfile::Desktop,
-                         engine::SystemLanguage language = engine::SystemLanguage::English) {
+                         engine::SystemLanguage language = engine::SystemLanguage::English,
+                         const std::filesystem::path& assetRoot = {}) {
         context.log().setEchoToStderr(false);
         for (const char* clip :
              {"按钮音效/弹出", "按钮音效/收起", "按钮音效/返回", "随机音效/0", "随机音效/1",
@@ -100,7 +104,8 @@ class ScreenWorld {
         engine::installTweens(context);
         engine::installPhysics(context);
         mixer = &engine::installAudio(context, engine::AudioBackendKind::Virtual);
-        auto& resources = engine::installResources(context, assets.root());
+        auto& resources =
+            engine::installResources(context, assetRoot.empty() ? assets.root() : assetRoot);
         resources.setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);

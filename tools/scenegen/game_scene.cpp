@@ -1,0 +1,318 @@
+#include "tools/scenegen/game_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/core/catalogue.h"
+#include "game/core/recipe.h"
+
+namespace scenegen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMapSize = 18;
+// Map layout units (100 to the world unit): one cell along U is
+// (86.6, 50), along R (86.6, −50). The map is centred on the world origin.
+constexpr double kStepX = 86.6, kStepY = 50;
+constexpr double kCentreX = kStepX * (kMapSize - 1);
+constexpr double kCellSide = 200;  // a 128-pixel ground picture at 64 pixels per unit
+
+// UI layout: a 1920 x 1080 reference; pictures of the UI kit are drawn for a
+// 1280 x 720 screen, so they are laid out at 1.5 times their pixel size
+// (1.3 for the tool bar, which has to fit in the band where no pan starts).
+constexpr double kBar = 1.3;
+
+Json vec(double x, double y) { return Json::array({x, y}); }
+
+Json rect(Json position, Json size, Json anchor = vec(0.5, 0.5), Json pivot = vec(0.5, 0.5)) {
+    return {{"anchorMin", anchor},
+            {"anchorMax", anchor},
+            {"pivot", pivot},
+            {"anchoredPosition", position},
+            {"size", size}};
+}
+Json stretch() { return {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"size", vec(0, 0)}}; }
+Json object(const std::string& name, Json layout, Json components = Json::array(),
+            Json children = Json::array()) {
+    Json o = {{"name", name}, {"rect", std::move(layout)}};
+    if (!components.empty()) o["components"] = std::move(components);
+    if (!children.empty()) o["children"] = std::move(children);
+    return o;
+}
+Json image(const std::string& sprite, bool taps = true) {
+    Json c = {{"type", "Image"}};
+    if (!sprite.empty()) c["sprite"] = sprite;
+    if (!taps) c["raycastTarget"] = false;
+    return c;
+}
+Json button() { return {{"type", "Button"}}; }
+Json picture(const std::string& name, const std::string& sprite, Json layout) {
+    return object(name, std::move(layout), Json::array({image(sprite, false)}));
+}
+Json inactive(Json o) {
+    o["active"] = false;
+    return o;
+}
+
+std::string cellName(int x, int y) { return std::to_string(x) + "_" + std::to_string(y); }
+Json cellAt(int x, int y) { return vec(kStepX * (x + y) - kCentreX, kStepY * (x - y)); }
+
+// --- the map -------------------------------------------------------------------
+
+Json cells() {
+    Json children = Json::array();
+    for (int x = 0; x < kMapSize; ++x) {
+        for (int y = 0; y < kMapSize; ++y) {
+            children.push_back(object(cellName(x, y), rect(cellAt(x, y), vec(kCellSide, kCellSide)),
+                                      Json::array({image("Sprite/Game/草地格"), button()})));
+        }
+    }
+    return object("Cells", stretch(), Json::array({{{"type", "SetGameUnit"}}}), children);
+}
+
+// Anchors back to front: rows higher on the screen first, so that the
+// buildings in front are drawn over those behind.
+Json anchors() {
+    std::vector<std::pair<int, int>> order;
+    for (int x = 0; x < kMapSize; ++x)
+        for (int y = 0; y < kMapSize; ++y) order.emplace_back(x, y);
+    std::stable_sort(order.begin(), order.end(), [](auto a, auto b) {
+        if (a.first - a.second != b.first - b.second)
+            return a.first - a.second > b.first - b.second;
+        return a.first + a.second < b.first + b.second;
+    });
+    Json children = Json::array();
+    for (auto [x, y] : order)
+        children.push_back(object(cellName(x, y), rect(cellAt(x, y), vec(kCellSide, kCellSide))));
+    return object("Anchors", stretch(), Json::array({{{"type", "GamePosUnit"}}}), children);
+}
+
+// A strip one cell wide along an edge of the map, a little outside it, that
+// takes away the animals and cars reaching it.
+Json outside(const std::string& name, double ax, double ay, double bx, double by, double ox,
+             double oy) {
+    const double near = 0.3, far = 1.3;
+    auto point = [](double x, double y) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f,%.1f", x, y);
+        return std::string(text);
+    };
+    Json points =
+        Json::array({point(ax + ox * near, ay + oy * near), point(bx + ox * near, by + oy * near),
+                     point(bx + ox * far, by + oy * far), point(ax + ox * far, ay + oy * far)});
+    Json o = object(
+        name, rect(vec(0, 0), vec(0, 0)),
+        Json::array({{{"type", "PolygonCollider"}, {"isTrigger", true}, {"points", points}}}));
+    o["tag"] = "MapOutwater";
+    return o;
+}
+
+Json edges() {
+    const double half = kCentreX + kStepX;  // the left and right corners
+    const double top = kStepY * kMapSize;   // the top and bottom corners
+    return Json::array({
+        outside("out_up", 0, top, half, 0, kStepX * 2, kStepY * 2),
+        outside("out_down", -half, 0, 0, -top, -kStepX * 2, -kStepY * 2),
+        outside("out_left", -half, 0, 0, top, -kStepX * 2, kStepY * 2),
+        outside("out_right", 0, -top, half, 0, kStepX * 2, -kStepY * 2),
+    });
+}
+
+Json map() {
+    Json moveMap = object(
+        "MoveMap", stretch(), Json::array(),
+        Json::array({cells(), anchors(), object("Car", stretch()),
+                     object("Animal", stretch(), Json::array({{{"type", "AnimalController"}}}))}));
+    for (Json& edge : edges()) moveMap["children"].push_back(edge);
+    Json root = object("Map", rect(vec(0, 0), vec(3300, 2000)),
+                       Json::array({{{"type", "Canvas"}, {"renderMode", "worldSpace"}},
+                                    {{"type", "GraphicRaycaster"}}}),
+                       Json::array({moveMap}));
+    root["scale"] = Json::array({0.01, 0.01, 1});
+    return root;
+}
+
+Json camera() {
+    return {{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"position", Json::array({0, 0, -10})},
+            {"components", Json::array({{{"type", "Camera"},
+                                         {"orthographicSize", 8},
+                                         {"clearFlags", "SolidColor"},
+                                         {"backgroundColor", "#9FD8F2FF"}},
+                                        {{"type", "MapMove"}},
+                                        {{"type", "MapWheelZoom"}},
+                                        {{"type", "RayCamera"}},
+                                        {{"type", "GetPlayerOut"}}})}};
+}
+
+// --- the tool bar --------------------------------------------------------------
+
+constexpr double kEntry = 112 * kBar;  // element and palette buttons
+constexpr double kEntryGap = 22;
+constexpr double kPanelWidth = 800 * kBar, kPanelHeight = 132 * kBar;
+
+Json elementPage() {
+    const std::pair<const char*, const char*> entries[] = {
+        {"jianzhu", "建筑元素"}, {"daolu", "道路元素"}, {"shui", "水元素"},
+        {"dian", "电元素"},      {"zhiwu", "植物元素"}, {"chanzi", "铲子元素"}};
+    Json children = Json::array();
+    const double first = -2.5 * (kEntry + kEntryGap);
+    int i = 0;
+    for (auto [name, element] : entries) {
+        children.push_back(
+            object(name, rect(vec(first + i++ * (kEntry + kEntryGap), 0), vec(kEntry, kEntry)),
+                   Json::array({image(std::string("UI/Element/") + element), button()})));
+    }
+    return object("selectButton_jianzhu", stretch(), Json::array(), children);
+}
+
+// "Scroll View/Viewport/Content/<list>" with the entries in a row.
+Json scrollPage(const std::string& page, const std::string& list, Json entries) {
+    const double width = entries.size() * (kEntry + kEntryGap) + kEntryGap;
+    Json row = object(list, stretch(),
+                      Json::array({{{"type", "HorizontalLayoutGroup"},
+                                    {"paddingLeft", static_cast<int>(kEntryGap)},
+                                    {"spacing", kEntryGap},
+                                    {"childAlignment", "middleLeft"}}}),
+                      std::move(entries));
+    Json content = object("Content", rect(vec(0, 0), vec(width, 0), vec(0, 0.5), vec(0, 0.5)),
+                          Json::array(), Json::array({row}));
+    content["rect"]["anchorMax"] = vec(0, 1);
+    Json viewport = object("Viewport", stretch(), Json::array({{{"type", "RectMask2D"}}}),
+                           Json::array({content}));
+    Json view =
+        object("Scroll View",
+               {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"size", vec(-40, -16)}},
+               Json::array({{{"type", "Image"}, {"color", "#FFFFFF00"}},
+                            {{"type", "ScrollRect"},
+                             {"content", "Viewport/Content"},
+                             {"viewport", "Viewport"},
+                             {"horizontal", true},
+                             {"vertical", false}}}),
+               Json::array({viewport}));
+    return object(page, stretch(), Json::array(), Json::array({view}));
+}
+
+Json characterPage() {
+    Json entries = Json::array();
+    for (int v = 1; v <= 7; ++v) {
+        const std::string animal = town::toText(static_cast<town::动物>(v));
+        entries.push_back(
+            object("animal_" + std::to_string(v), rect(vec(0, 0), vec(kEntry, kEntry)),
+                   Json::array({image("UI/Game/slot"), button()}),
+                   Json::array({picture(animal, "Animals/" + animal + "/hd_0",
+                                        rect(vec(0, 4), vec(kEntry * 0.95, kEntry * 0.95)))})));
+    }
+    return inactive(scrollPage("selectButton_renwu", "renwu", entries));
+}
+
+// The kinds no recipe makes, in value order.
+std::vector<std::string> readyMadeKinds() {
+    const auto recipes = town::MakeRecipeTable();
+    std::vector<std::string> kinds;
+    for (int v = 1; v < town::kKindCount; ++v) {
+        const auto kind = static_cast<town::建筑>(v);
+        if (!town::FindMaking(recipes, kind)) kinds.push_back(town::toText(kind));
+    }
+    return kinds;
+}
+
+Json readyMadePage() {
+    Json entries = Json::array();
+    for (const std::string& kind : readyMadeKinds()) {
+        Json frame = inactive(picture("frame", "UI/Game/buy_frame",
+                                      rect(vec(0, 0), vec(kEntry * 1.1, kEntry * 1.1))));
+        entries.push_back(object(
+            kind, rect(vec(0, 0), vec(kEntry, kEntry)),
+            Json::array({image("UI/Game/slot"), button()}),
+            Json::array({frame, picture("picture", "Buildings/1x1/" + kind,
+                                        rect(vec(0, -12), vec(kEntry * 0.8, kEntry * 1.05)))})));
+    }
+    return inactive(scrollPage("selectButton_buy", "buy", entries));
+}
+
+Json panel() {
+    return object("banzi",
+                  rect(vec(0, 0), vec(kPanelWidth, kPanelHeight), vec(0.5, 0), vec(0.5, 0)),
+                  Json::array({image("UI/Game/banzi")}),
+                  Json::array({elementPage(), characterPage(), readyMadePage()}));
+}
+
+Json tabs() {
+    constexpr double w = 120 * kBar, h = 64 * kBar;
+    const double y = kPanelHeight + h / 2 - 4;
+    Json out = Json::array();
+    const char* names[] = {"jianzhu", "renwu", "buy"};
+    for (int i = 0; i < 3; ++i) {
+        const double x = -kPanelWidth / 2 + w / 2 + 24 + i * (w + 12);
+        for (const char* state : {"_select", "_noselect"}) {
+            const std::string name = std::string(names[i]) + state;
+            Json tab = object(name, rect(vec(x, y), vec(w, h), vec(0.5, 0)),
+                              Json::array({image("UI/Game/" + name), button()}));
+            // The layout shows the buildings tab open, the others closed.
+            const bool open = std::string(state) == "_select";
+            tab["active"] = open == (i == 0);
+            out.push_back(tab);
+        }
+    }
+    return out;
+}
+
+// The dial peeks out of the top-right corner; its buttons sit a quarter turn
+// apart, each turned so that it stands upright when the dial brings it to
+// the visible place.
+Json weatherDial() {
+    constexpr double side = 480, radius = 160, size = 96 * 1.5;
+    Json buttons = Json::array();
+    const char* names[] = {"sun", "nosun", "rain", "snow"};
+    for (int i = 0; i < 4; ++i) {
+        const double angle = (225.0 + 90.0 * i) * M_PI / 180.0;
+        Json b =
+            object(names[i],
+                   rect(vec(radius * std::cos(angle), radius * std::sin(angle)), vec(size, size)),
+                   Json::array({image(std::string("UI/Game/") + names[i]), button()}));
+        b["rotation"] = 90.0 * i;
+        buttons.push_back(b);
+    }
+    return object("tianqi", rect(vec(0, 0), vec(side, side), vec(1, 1)),
+                  Json::array({image("UI/Game/tianqi", false)}), buttons);
+}
+
+Json uiCanvas() {
+    Json children = Json::array({{{"name", "Weather"}, {"template", "Prefab/Game/Weather"}}});
+    for (Json& tab : tabs()) children.push_back(tab);
+    children.push_back(panel());
+    children.push_back(weatherDial());
+    children.push_back(
+        object("Back", rect(vec(100, -100), vec(144, 144), vec(0, 1)),
+               Json::array({image("UI/Game/Back"), button(), {{"type", "EscapeBack"}}})));
+    children.push_back(object("tujian", rect(vec(100, -270), vec(156, 156), vec(0, 1)),
+                              Json::array({image("UI/Game/tujian"), button()})));
+    return object(
+        "Canvas", rect(vec(0, 0), vec(1920, 1080)),
+        Json::array(
+            {{{"type", "Canvas"}, {"renderMode", "screenSpaceOverlay"}, {"sortingOrder", 1}},
+             {{"type", "CanvasScaler"},
+              {"uiScaleMode", "scaleWithScreenSize"},
+              {"referenceResolution", vec(1920, 1080)},
+              {"matchWidthOrHeight", 0}},
+             {{"type", "GraphicRaycaster"}},
+             {{"type", "ScreenAudoChange"}},
+             {{"type", "GameUIController"}}}),
+        children);
+}
+
+}  // namespace
+
+nlohmann::ordered_json gameScene() {
+    return {{"roots", Json::array({camera(), map(), uiCanvas()})}};
+}
+
+}  // namespace scenegen
