@@ -5,6 +5,7 @@
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
+#include "game/tiles/register.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void setUpGame(engine::Context& context) {
     town::registerCoreComponents(registry);
     town::registerAudioComponents(registry);
     town::registerMapComponents(registry);
+    town::installTiles(context);
     town::installLife(context);
 }
 

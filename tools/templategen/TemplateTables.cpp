@@ -93,6 +93,11 @@ std::map<std::string, std::string> fusionPairs(const std::filesystem::path& sour
     return pairs;
 }
 
+// Road and water kinds: their one-cell templates carry tile behaviours and
+// are written by tools/tilegen, so each file has one writer.
+const std::set<std::string> kTileKinds = {"小马路", "大马路", "行道树", "车站",
+                                          "隧道",   "加油站", "水"};
+
 void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
     const std::vector<std::string> catalogue = catalogueKinds(source);
     const std::set<std::string> kinds(catalogue.begin(), catalogue.end());
@@ -122,6 +127,8 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
             }
         }
         if (!kinds.count(b.kind)) r.fail(b.kind + ": not a building kind of buildings.json");
+        if (kTileKinds.count(b.kind))
+            r.fail(b.kind + ": a tile kind, its template is written by tools/tilegen");
         if (!seen.insert(b.kind).second) r.fail(b.kind + ": listed twice");
 
         std::optional<std::string> expected;
@@ -134,7 +141,7 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
         t.small.push_back(std::move(b));
     }
     for (const std::string& kind : catalogue) {
-        if (!seen.count(kind)) r.fail(kind + ": has no row");
+        if (!seen.count(kind) && !kTileKinds.count(kind)) r.fail(kind + ": has no row");
     }
     for (const auto& [big, small] : bigToSmall) {
         t.big.push_back({big, "Buildings/4x4/" + big, small});

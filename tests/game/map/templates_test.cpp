@@ -26,10 +26,10 @@ class GeneratedAssetsTest : public MapFixture {
         engine::registerFxComponents(context.registry());
         engine::installResources(context, TOWN_ASSET_DIR);
     }
-    // The road kinds' one-cell templates carry their road tiles instead of a
-    // plain picture (the road tiling writes them over the plain ones).
-    static bool isRoadKind(const std::string& kind) {
-        for (const char* road : {"小马路", "大马路", "行道树", "车站", "隧道", "加油站"}) {
+    // The road and water kinds' one-cell templates carry their tiles instead
+    // of a plain picture (the tile generator writes them).
+    static bool isTileKind(const std::string& kind) {
+        for (const char* road : {"小马路", "大马路", "行道树", "车站", "隧道", "加油站", "水"}) {
             if (kind == road) return true;
         }
         return false;
@@ -71,7 +71,7 @@ TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays)
             engine::instantiateTemplate(context, "Prefab/Game/1x1/" + kind, &holder());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->name(), kind);
-        if (!isRoadKind(kind)) expectPicture(*o, "Buildings/1x1/" + kind);
+        if (!isTileKind(kind)) expectPicture(*o, "Buildings/1x1/" + kind);
         auto* fusion = o->getComponent<Fusion>();
         std::string expected;
         if (pairs.count(kind)) expected = pairs.at(kind);

@@ -54,7 +54,7 @@ json& row(json& table, const std::string& kind) {
 
 TEST(TemplateTablesTest, TheRealTablesAgree) {
     const auto tables = TemplateTables::load(fs::path(TOWN_SOURCE_DIR) / "assets");
-    EXPECT_EQ(tables.small.size(), 64u);
+    EXPECT_EQ(tables.small.size(), 64u - 7u) << "every kind but the seven road and water kinds";
     EXPECT_EQ(tables.big.size(), 16u);
     EXPECT_EQ(tables.effects.size(), 7u);
     for (const BigBuilding& b : tables.big) {
@@ -74,12 +74,18 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
     const Case cases[] = {
         {"templates/buildings.json", [](json& j) { row(j, "住房")["fusion"] = nullptr; },
          "templates/buildings.json: 住房: fusion must be 高楼大厦 to agree with fusion.json"},
-        {"templates/buildings.json", [](json& j) { row(j, "水")["fusion"] = "湖海"; },
-         "templates/buildings.json: 水: fusion must be null to agree with fusion.json"},
+        {"templates/buildings.json", [](json& j) { row(j, "风车")["fusion"] = "湖海"; },
+         "templates/buildings.json: 风车: fusion must be null to agree with fusion.json"},
+        {"templates/buildings.json",
+         [](json& j) {
+             j["kinds"].push_back(
+                 {{"kind", "水"}, {"picture", "Buildings/1x1/水"}, {"fusion", nullptr}});
+         },
+         "templates/buildings.json: 水: a tile kind, its template is written by tools/tilegen"},
         {"templates/buildings.json", [](json& j) { row(j, "湖海")["fusion"] = nullptr; },
          "templates/buildings.json: 湖海: fusion must be 湖海 to agree with fusion.json"},
-        {"templates/buildings.json", [](json& j) { j["kinds"].erase(5); },
-         "templates/buildings.json: 水: has no row"},
+        {"templates/buildings.json", [](json& j) { j["kinds"].erase(4); },
+         "templates/buildings.json: 风车: has no row"},
         {"templates/buildings.json", [](json& j) { j["kinds"].push_back(j["kinds"][0]); },
          "templates/buildings.json: 水上乐园: listed twice"},
         {"templates/buildings.json", [](json& j) { row(j, "学校")["kind"] = "城堡"; },
@@ -113,17 +119,21 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
 TEST(TemplateTablesTest, FurtherComponentsFollowThePictureAndTheFusion) {
     SourceCopy copy;
     copy.edit("templates/buildings.json", [](json& j) {
-        row(j, "水")["components"] = json::array({{{"type", "WaterSpriteChange"}, {"depth", 2}}});
+        row(j, "住房")["components"] = json::array({{{"type", "OutWay"}, {"speed", 2}}});
     });
     const auto tables = TemplateTables::load(copy.root());
+    int found = 0;
     for (const SmallBuilding& b : tables.small) {
-        if (b.kind != "水") continue;
+        if (b.kind != "住房") continue;
+        ++found;
         const auto t = TemplateWriter::smallTemplate(tables, b);
-        ASSERT_EQ(t["components"].size(), 2u);
+        ASSERT_EQ(t["components"].size(), 3u);
         EXPECT_EQ(t["components"][0]["type"], "Image");
-        EXPECT_EQ(t["components"][1]["type"], "WaterSpriteChange");
-        EXPECT_EQ(t["components"][1]["depth"], 2);
+        EXPECT_EQ(t["components"][1]["type"], "Fusion");
+        EXPECT_EQ(t["components"][2]["type"], "OutWay");
+        EXPECT_EQ(t["components"][2]["speed"], 2);
     }
+    EXPECT_EQ(found, 1);
 }
 
 TEST(TemplateTablesTest, UnreadableTablesAreRefused) {
