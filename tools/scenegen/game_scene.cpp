@@ -182,9 +182,13 @@ Json scrollPage(const std::string& page, const std::string& list, Json entries) 
                                     {"spacing", kEntryGap},
                                     {"childAlignment", "middleLeft"}}}),
                       std::move(entries));
-    Json content = object("Content", rect(vec(0, 0), vec(width, 0), vec(0, 0.5), vec(0, 0.5)),
+    Json content = object("Content",
+                          {{"anchorMin", vec(0, 0)},
+                           {"anchorMax", vec(0, 1)},
+                           {"pivot", vec(0, 0.5)},
+                           {"anchoredPosition", vec(0, 0)},
+                           {"size", vec(width, 0)}},
                           Json::array(), Json::array({row}));
-    content["rect"]["anchorMax"] = vec(0, 1);
     Json viewport = object("Viewport", stretch(), Json::array({{{"type", "RectMask2D"}}}),
                            Json::array({content}));
     Json view =
@@ -233,7 +237,7 @@ Json readyMadePage() {
             kind, rect(vec(0, 0), vec(kEntry, kEntry)),
             Json::array({image("UI/Game/slot"), button()}),
             Json::array({frame, picture("picture", "Buildings/1x1/" + kind,
-                                        rect(vec(0, -12), vec(kEntry * 0.8, kEntry * 1.05)))})));
+                                        rect(vec(0, 4), vec(kEntry * 0.7, kEntry * 0.92)))})));
     }
     return inactive(scrollPage("selectButton_buy", "buy", entries));
 }
