@@ -1,10 +1,13 @@
 #include "app/game_setup.h"
 
 #include "engine/core/context.h"
+#include "game/ads/register.h"
 #include "game/audio/register.h"
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
+#include "game/scenes/register.h"
+#include "game/screen/register.h"
 #include "game/tiles/register.h"
 
 namespace app {
@@ -14,6 +17,10 @@ void setUpGame(engine::Context& context) {
     town::registerCoreComponents(registry);
     town::registerAudioComponents(registry);
     town::registerMapComponents(registry);
+    town::registerScreenComponents(registry);
+    town::registerScenesComponents(registry);
+    town::registerAdsComponents(registry);
+    town::installScenes(context);
     town::installTiles(context);
     town::installLife(context);
 }
