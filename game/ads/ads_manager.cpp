@@ -52,11 +52,6 @@ void AdsManager::ShowInterstitial(Action action) {
     LoadInterstitial();
 }
 
-void AdsManager::ShowInterstitial() {
-    context().log().info("展示插屏广告");
-    if (onPhone()) LoadInterstitial();
-}
-
 void AdsManager::LoadInterstitial() {
     context().log().info("No mobile-ads service in this build: no interstitial is loaded");
 }
@@ -70,9 +65,6 @@ void AdsManager::update() {
     if (action) action();
 }
 
-void AdsManager::visitFields(engine::FieldVisitor& v) {
-    v.visit("interstitialID", interstitialID);
-    v.visit("adOver", adOver);
-}
+void AdsManager::visitFields(engine::FieldVisitor& v) { v.visit("adOver", adOver); }
 
 }  // namespace town

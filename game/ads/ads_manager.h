@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "engine/core/component.h"
 
@@ -29,21 +28,15 @@ class AdsManager : public engine::Behaviour {
     // The instance; created with its own kept scene object when there is none.
     static AdsManager& Main();
 
-    // Ad unit of the interstitial (an account setting; empty off the phones).
-    std::string interstitialID;
     // The interstitial continuation is due.
     bool adOver = false;
     // The continuation of the current interstitial request.
     Action adAction;
-    // What runs when a shown interstitial closes.
-    Action closeInterstitial = [] {};
 
     // Shows the interstitial when one is ready and runs `action` on the frame
     // after it closes; otherwise runs `action` on the next frame and asks for
     // a new interstitial.
     void ShowInterstitial(Action action);
-    // The same without a continuation.
-    void ShowInterstitial();
     // Asks the ads service for the next interstitial.
     void LoadInterstitial();
 

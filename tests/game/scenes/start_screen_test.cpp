@@ -90,6 +90,24 @@ TEST_F(IntroTest, PlaysTheThreeLogosInTurnThenOpensTheStartScreen) {
     EXPECT_EQ(world.loads, std::vector<std::string>{"Start"});
 }
 
+TEST_F(IntroTest, TheBallShowsWhenAskedForAndHidesWhenItsTurnEnds) {
+    // A word mark of 3 s keeps the intro on screen long enough.
+    std::string frames;
+    for (int i = 0; i < 30; ++i) frames += std::string(i ? "," : "") + "\"Intro/frame\"";
+    world.assets.write(
+        "Intro/zunoword/anim.json",
+        R"({"fps": 10, "animations": {"hd": {"frames": [)" + frames + R"(], "loop": false}}})");
+    world.open("Intro");
+    auto* intro = world.at("Canvas/Intro").getComponent<GameStartAnim>();
+    intro->startCoroutine(intro->PlayMireltu());
+    world.wait(1.1);
+    EXPECT_EQ(shown().find("qiu"), std::string::npos);
+    world.wait(0.1);
+    EXPECT_NE(shown().find("qiu"), std::string::npos) << "1.17 s after it was asked for";
+    world.wait(0.25);
+    EXPECT_EQ(shown().find("qiu"), std::string::npos) << "hidden when its 0.2 s have played";
+}
+
 TEST_F(IntroTest, StartsTheIntroSoundWithTheFirstLogoAndHearsItThroughAListener) {
     world.open("Intro");
     engine::Object& intro = world.at("Canvas/Intro");
