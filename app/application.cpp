@@ -28,7 +28,9 @@ namespace app {
 
 namespace {
 
-constexpr const char* kDefaultFirstScene = "Showcase";
+// The game opens on its intro; an asset folder without it (the engine on its
+// own) opens the showcase.
+constexpr const char* kDefaultFirstScenes[] = {"Intro", "Showcase"};
 constexpr const char* kWindowTitle = "Tiny Town";
 
 std::filesystem::path defaultAssetFolder() {
@@ -154,8 +156,9 @@ engine::Resources* Application::openAssets(std::string& error) {
 std::optional<std::string> Application::firstSceneName() const {
     if (options_.scene) return options_.scene;
     auto* resources = context_->findSingle<engine::Resources>();
-    if (resources && resources->hasTemplate(std::string("Scenes/") + kDefaultFirstScene))
-        return kDefaultFirstScene;
+    for (const char* name : kDefaultFirstScenes) {
+        if (resources && resources->hasTemplate(std::string("Scenes/") + name)) return name;
+    }
     return std::nullopt;
 }
 
@@ -165,8 +168,10 @@ void Application::openFirstScene() {
         context_->log().info("Opening scene " + *name);
         context_->scenes().loadSceneNow(*name);
     } else {
-        context_->log().info(std::string("No first scene: Scenes/") + kDefaultFirstScene +
-                             " is not in the asset folder, the run starts with an empty scene");
+        context_->log().info(
+            "No first scene: neither Scenes/Intro nor Scenes/Showcase is in the asset folder, the "
+            "run "
+            "starts with an empty scene");
     }
     context_->single<engine::StartupHooks>().runAfterFirstSceneLoad(*context_);
 }

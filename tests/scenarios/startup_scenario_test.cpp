@@ -35,8 +35,9 @@ TEST_F(StartupScenario, ScriptRunsToTheEndAndDumpsTheSceneTreePrefsAndLog) {
 
     const auto start = scenario.readJson("start.json");
     EXPECT_EQ(start["scene"], "Scenario");
-    // The splash lasts one second (60 frames), then the scene opens and 3 frames run.
-    EXPECT_EQ(start["frame"], 64);
+    // The game's start-up hook cuts the splash short: the scene opens on
+    // frame 1 and the script's 3 frames follow.
+    EXPECT_EQ(start["frame"], 4);
     const auto button = findObject(start, "Canvas/Play Button");
     ASSERT_TRUE(button.is_object());
     EXPECT_EQ(button["active"], true);
@@ -51,12 +52,12 @@ TEST_F(StartupScenario, ScriptRunsToTheEndAndDumpsTheSceneTreePrefsAndLog) {
 
     // key runs two frames; each dump has only the lines logged since the one before.
     const auto paused = scenario.readJson("paused.json");
-    EXPECT_EQ(paused["frame"], 66);
+    EXPECT_EQ(paused["frame"], 6);
     EXPECT_FALSE(logHas(paused, "info", "Opening scene Scenario"));
 
     const auto end = scenario.readJson("end.json");
     EXPECT_NEAR(end["time"].get<double>() - paused["time"].get<double>(), 0.5, 1e-6);
-    EXPECT_EQ(end["frame"], 96);
+    EXPECT_EQ(end["frame"], 36);
 
     // The run's log file in the data folder ends with the quit, and the
     // stored entries survived the run's flushes.
