@@ -1,0 +1,99 @@
+// Editing a map through the real game, then launching again with the same
+// data folder: what the child built is what the next launch shows, and
+// the thumbnail was written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "scenario_harness.h"
+
+namespace engine::testing {
+namespace {
+
+// Names of the objects directly under an anchor of the map.
+std::vector<std::string> standing(const nlohmann::json& dump, const std::string& cell) {
+    const std::string anchor = "Map/MoveMap/Anchors/" + cell + "/";
+    std::vector<std::string> names;
+    for (const auto& o : dump["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind(anchor, 0) == 0 && path.find('/', anchor.size()) == std::string::npos)
+            names.push_back(o["name"]);
+    }
+    return names;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::multiset<std::string> clips(const nlohmann::json& dump) {
+    std::multiset<std::string> out;
+    for (const auto& s : dump["sounds"]) out.insert(s["clip"].get<std::string>());
+    return out;
+}
+
+class MapEditingScenario : public ::testing::Test {
+  protected:
+    Scenario scenario;
+    BinaryRun launch(const std::string& script) {
+        return scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
+                             TOWN_ASSET_DIR, "--scene", "Intro", "--lang", "English", "--script",
+                             scenarioScript(script).string()});
+    }
+};
+
+TEST_F(MapEditingScenario, BuildUpgradeRefuseFuseShovelThenFindTheSameMapAgain) {
+    const BinaryRun first = launch("map_editing.txt");
+    ASSERT_EQ(first.exitCode, 0) << first.errorOutput;
+
+    const auto house = scenario.readJson("house.json");
+    EXPECT_EQ(house["scene"], "Game");
+    EXPECT_EQ(house["prefs"]["strings"]["map_1_8_8"], "住房");
+    EXPECT_TRUE(contains(standing(house, "8_8"), "住房"));
+    EXPECT_EQ(clips(house).count("Audio/游戏音效/创建"), 1u);
+
+    const auto school = scenario.readJson("school.json");
+    EXPECT_EQ(school["prefs"]["strings"]["map_1_8_8"], "学校");
+    EXPECT_TRUE(contains(standing(school, "8_8"), "学校"));
+    EXPECT_FALSE(contains(standing(school, "8_8"), "住房")) << "the house was replaced";
+    EXPECT_EQ(clips(school).count("Audio/游戏音效/合成"), 1u);
+
+    const auto refused = scenario.readJson("refused.json");
+    EXPECT_EQ(clips(refused).count("Audio/游戏音效/错误"), 1u);
+    EXPECT_EQ(refused["prefs"]["strings"]["map_1_8_8"], "学校") << "a refused tap changes nothing";
+
+    const auto fused = scenario.readJson("fused.json");
+    for (const char* cell : {"5_5", "6_5", "5_6", "6_6"}) {
+        EXPECT_EQ(fused["prefs"]["strings"][std::string("map_1_") + cell], "高楼大厦") << cell;
+    }
+    EXPECT_TRUE(contains(standing(fused, "5_5"), "高楼大厦"));
+    EXPECT_EQ(fused["prefs"]["ints"]["高楼大厦_isUnlock"], 1);
+
+    const auto shovelled = scenario.readJson("shovelled.json");
+    EXPECT_EQ(shovelled["prefs"]["strings"]["map_1_6_6"], "");
+    for (const char* cell : {"5_5", "6_5", "5_6"}) {
+        EXPECT_EQ(shovelled["prefs"]["strings"][std::string("map_1_") + cell], "住房") << cell;
+        EXPECT_TRUE(contains(standing(shovelled, cell), "住房")) << cell;
+    }
+    EXPECT_FALSE(contains(standing(shovelled, "5_5"), "高楼大厦"));
+    EXPECT_TRUE(std::filesystem::exists(scenario.dataFolder() / "map_1.png"));
+
+    const BinaryRun second = launch("map_reopen.txt");
+    ASSERT_EQ(second.exitCode, 0) << second.errorOutput;
+    const auto list = scenario.readJson("list.json");
+    EXPECT_EQ(list["scene"], "SelectMap") << "a saved map exists, so play leads to the list";
+    const auto reopened = scenario.readJson("reopened.json");
+    EXPECT_EQ(reopened["scene"], "Game");
+    EXPECT_TRUE(contains(standing(reopened, "8_8"), "学校"));
+    for (const char* cell : {"5_5", "6_5", "5_6"})
+        EXPECT_TRUE(contains(standing(reopened, cell), "住房")) << cell;
+    EXPECT_TRUE(standing(reopened, "6_6").empty());
+}
+
+}  // namespace
+}  // namespace engine::testing
