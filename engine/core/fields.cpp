@@ -1,6 +1,6 @@
 #include "engine/core/fields.h"
 
-#include <cctype>
+#include "engine/core/ascii_case.h"
 
 namespace engine {
 
@@ -11,18 +11,6 @@ const std::string* EnumInfo::nameOf(int value) const {
     return nullptr;
 }
 
-namespace {
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-}  // namespace
-
 bool EnumInfo::valueOf(std::string_view name, int& value, bool ignoreCase) const {
     for (const auto& [n, v] : values) {
         if (n == name) {
@@ -32,7 +20,7 @@ bool EnumInfo::valueOf(std::string_view name, int& value, bool ignoreCase) const
     }
     if (!ignoreCase) return false;
     for (const auto& [n, v] : values) {
-        if (equalsIgnoringCase(n, name)) {
+        if (equalsIgnoringAsciiCase(n, name)) {
             value = v;
             return true;
         }

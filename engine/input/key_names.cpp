@@ -1,7 +1,8 @@
 #include "engine/input/key_names.h"
 
-#include <cctype>
 #include <utility>
+
+#include "engine/core/ascii_case.h"
 
 namespace engine {
 
@@ -15,21 +16,11 @@ constexpr std::pair<std::string_view, Key> kNames[] = {
     {"Down", Key::Down},
 };
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
     for (const auto& [n, key] : kNames) {
-        if (sameIgnoringCase(n, name)) return key;
+        if (equalsIgnoringAsciiCase(n, name)) return key;
     }
     return std::nullopt;
 }

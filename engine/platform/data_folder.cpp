@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> persistentDataFolder(
     if (override) return std::filesystem::absolute(*override).lexically_normal();
     if (auto xdg = env("XDG_DATA_HOME")) {
         const std::filesystem::path base(*xdg);
-        // The base directory specification ignores relative paths.
+        // XDG base directories given as relative paths are ignored.
         if (base.is_absolute()) return (base / applicationId).lexically_normal();
     }
     auto home = homeFolder(env);

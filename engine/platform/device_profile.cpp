@@ -1,26 +1,12 @@
 #include "engine/platform/device_profile.h"
 
-#include <cctype>
+#include "engine/core/ascii_case.h"
 
 namespace engine {
 
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<DeviceProfile> deviceProfileFromName(std::string_view name) {
     for (DeviceProfile p : {DeviceProfile::Desktop, DeviceProfile::Android, DeviceProfile::Ios}) {
-        if (sameIgnoringCase(name, deviceProfileName(p))) return p;
+        if (equalsIgnoringAsciiCase(name, deviceProfileName(p))) return p;
     }
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ascii_case.h"
+
 namespace engine {
 
 namespace {
@@ -76,15 +78,9 @@ constexpr std::pair<std::string_view, L> kCodes[] = {
     {"vi", L::Vietnamese},
 };
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 SystemLanguage chineseOf(std::string_view rest) {
     // rest is what follows "zh": "", "_CN", "-Hant-TW", "_TW.UTF-8", ...
-    const std::string tail = lower(rest);
+    const std::string tail = toAsciiLower(rest);
     for (std::string_view traditional : {"hant", "tw", "hk", "mo"}) {
         if (tail.find(traditional) != std::string::npos) return L::ChineseTraditional;
     }
@@ -104,9 +100,9 @@ const char* systemLanguageName(SystemLanguage language) {
 }
 
 std::optional<SystemLanguage> systemLanguageFromName(std::string_view name) {
-    const std::string wanted = lower(name);
+    const std::string wanted = toAsciiLower(name);
     for (const auto& [l, n] : kNames) {
-        if (lower(n) == wanted) return l;
+        if (toAsciiLower(n) == wanted) return l;
     }
     return std::nullopt;
 }
@@ -114,7 +110,7 @@ std::optional<SystemLanguage> systemLanguageFromName(std::string_view name) {
 SystemLanguage systemLanguageFromLocale(std::string_view locale) {
     // Language code first: letters up to "_", "-", "." or "@".
     const auto end = locale.find_first_of("_-.@");
-    const std::string code = lower(locale.substr(0, end));
+    const std::string code = toAsciiLower(locale.substr(0, end));
     if (code == "zh") {
         const std::string_view rest = end == std::string_view::npos ? "" : locale.substr(end);
         // An encoding or modifier alone ("zh.UTF-8") says nothing about the script.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -21,12 +22,6 @@ namespace {
 constexpr std::size_t kMaxUrlLength = 8192;
 constexpr std::string_view kWebSchemes[] = {"http", "https"};
 constexpr std::string_view kStoreSchemes[] = {"market", "itms-apps", "itms-appss"};
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isSchemeChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
@@ -57,7 +52,7 @@ bool UrlOpener::isAllowed(std::string_view url) {
     if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
     const std::string_view schemePart = url.substr(0, colon);
     if (!std::all_of(schemePart.begin(), schemePart.end(), isSchemeChar)) return false;
-    const std::string scheme = lower(schemePart);
+    const std::string scheme = toAsciiLower(schemePart);
     const std::string_view rest = url.substr(colon + 1);
     if (listed(kWebSchemes, scheme)) {
         // "//" and a host: "https:" alone or "https:///path" opens nothing useful.
