@@ -41,8 +41,11 @@
 #include "game/map/set_game_unit.h"
 #include "game/map/water_tile_base.h"
 #include "tests/engine/resources/asset_folder.h"
+#include "tests/support/silent_wav.h"
 
 namespace town::testing {
+
+using engine::testing::silentWav;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -82,34 +85,6 @@ class TestAnimal : public AnimalCheer {
         context().single<Journal>().lines.push_back(object().name() + " talks");
     }
 };
-
-// A short silent WAV: long enough that an "always" request made in the
-// same frame finds it still playing.
-inline std::string silentWav(double seconds) {
-    const std::uint32_t rate = 8000, frames = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = frames * 2;
-    std::string out = "RIFF";
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(dataBytes);
-    out.append(dataBytes, '\0');
-    return out;
-}
 
 class MapScene {
   public:
