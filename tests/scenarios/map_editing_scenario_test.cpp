@@ -1,6 +1,6 @@
-// Editing a map through the real game, then launching again with the same
-// data folder: what the child built is what the next launch shows, and
-// the thumbnail was written.
+// Editing maps through the real game: what the child built is what the
+// next launch shows, thumbnails are written, and the map list creates and
+// deletes maps as stored.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,34 @@ TEST_F(MapEditingScenario, BuildUpgradeRefuseFuseShovelThenFindTheSameMapAgain) 
     for (const char* cell : {"5_5", "6_5", "5_6"})
         EXPECT_TRUE(contains(standing(reopened, cell), "住房")) << cell;
     EXPECT_TRUE(standing(reopened, "6_6").empty());
+}
+
+TEST_F(MapEditingScenario, SecondMapFromTheListThenDeleteTheFirstAndBackToTheStart) {
+    const BinaryRun run = launch("map_list_flow.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+
+    const auto newgame = scenario.readJson("newgame.json");
+    EXPECT_EQ(newgame["scene"], "Game");
+    EXPECT_EQ(newgame["prefs"]["ints"]["mapnumber"], 2);
+    EXPECT_EQ(newgame["prefs"]["strings"]["Map_Number_2"], "map_2");
+    EXPECT_TRUE(std::filesystem::exists(scenario.dataFolder() / "map_2.png"))
+        << "a new map's first thumbnail";
+
+    const auto list = scenario.readJson("list.json");
+    EXPECT_EQ(list["scene"], "SelectMap");
+    EXPECT_TRUE(logHas(list, "error", "BackIndex2")) << "the second exit of the process";
+
+    const auto deleted = scenario.readJson("deleted.json");
+    EXPECT_EQ(deleted["prefs"]["ints"]["mapnumber"], 1);
+    EXPECT_EQ(deleted["prefs"]["strings"]["Map_Number_1"], "map_2") << "the later slot moved down";
+    EXPECT_EQ(deleted["prefs"]["strings"]["map_1_8_8"], "")
+        << "the deleted map's cells are emptied";
+    EXPECT_TRUE(std::filesystem::exists(scenario.dataFolder() / "map_1.png"))
+        << "its thumbnail stays";
+
+    const auto start = scenario.readJson("start.json");
+    EXPECT_EQ(start["scene"], "Start");
+    EXPECT_TRUE(logHas(start, "error", "selectIndex1"));
 }
 
 }  // namespace
