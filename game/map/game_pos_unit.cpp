@@ -10,6 +10,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/get_player_out.h"
+#include "game/core/map_keys.h"
 #include "game/core/prefs.h"
 #include "game/map/animal_cheer.h"
 #include "game/map/fusion_back.h"
@@ -26,10 +27,6 @@ constexpr float kCheerRadius = 12.5f;
 constexpr double kSmokeSeconds = 1.0;
 
 std::string cellName(int x, int y) { return std::to_string(x) + "_" + std::to_string(y); }
-
-std::string cellKey(const std::string& mapname, int x, int y) {
-    return mapname + "_" + cellName(x, y);
-}
 
 engine::Coroutine destroyAfter(engine::Handle<engine::Object> target, double seconds) {
     co_await engine::waitSeconds(seconds);
@@ -90,7 +87,7 @@ void GamePosUnit::buildAnchors() {
 
 void GamePosUnit::loadStoredCell(int x, int y, engine::Object& anchor) {
     GameManager& game = GameManager::Main();
-    const std::string key = cellKey(game.mapname, x, y);
+    const std::string key = CellKey(game.mapname, x, y);
     const std::string stored = prefs::getString(context(), key);
     if (stored.empty()) return;
     const auto kind = fromText<建筑>(stored);
@@ -125,7 +122,7 @@ void GamePosUnit::playOnce(const std::string& path) const {
 }
 
 void GamePosUnit::storeCell(const GameUnit& unit, const std::string& text) {
-    prefs::setString(context(), cellKey(GameManager::Main().mapname, unit.x, unit.y), text);
+    prefs::setString(context(), CellKey(GameManager::Main().mapname, unit.x, unit.y), text);
 }
 
 void GamePosUnit::showSmoke(GameUnit& unit) {

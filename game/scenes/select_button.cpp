@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/map_keys.h"
 #include "game/core/map_name.h"
 #include "game/core/prefs.h"
 
@@ -22,9 +23,8 @@ std::string slotKey(int number) { return "Map_Number_" + std::to_string(number);
 void emptyCells(engine::Context& context, const std::string& name, int size) {
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
-            const std::string cell = std::to_string(x) + "_" + std::to_string(y);
-            prefs::setString(context, name + "_" + cell, "");
-            prefs::setString(context, name + "_RoadPos_" + cell, "");
+            prefs::setString(context, CellKey(name, x, y), "");
+            prefs::setString(context, RoadPosKey(name, x, y), "");
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "game/core/game_manager.h"
+#include "game/core/map_keys.h"
 #include "game/core/prefs.h"
 #include "game/life/i_car.h"
 #include "game/map/game_unit.h"
@@ -40,14 +41,6 @@ bool holdsRoadKind(int x, int y) {
 bool holdsLiveTile(int x, int y) {
     const RoadSpriteChange* tile = RoadSpriteChange::TileAt(x, y);
     return tile && !tile->isDestroy;
-}
-
-std::string cellKey(int x, int y) {
-    return GameManager::Main().mapname + "_" + std::to_string(x) + "_" + std::to_string(y);
-}
-
-std::string roadPosKey(int x, int y) {
-    return GameManager::Main().mapname + "_RoadPos_" + std::to_string(x) + "_" + std::to_string(y);
 }
 
 }  // namespace
@@ -171,8 +164,9 @@ void RoadSpriteChange::convertToUnit(GameUnit& unit, 建筑 kind, 元素 tool) {
     if (first) first->setParentKeepWorld(&object());
 
     showEffect(tool);
-    prefs::setString(context(), cellKey(unit.x, unit.y), toText(kind));
-    prefs::setString(context(), roadPosKey(unit.x, unit.y), toText(road));
+    prefs::setString(context(), CellKey(GameManager::Main().mapname, unit.x, unit.y), toText(kind));
+    prefs::setString(context(), RoadPosKey(GameManager::Main().mapname, unit.x, unit.y),
+                     toText(road));
     prefs::flush(context());
 
     // The overlay (station building, tunnel mouth, pumps) becomes the tile's sibling.
@@ -194,7 +188,7 @@ void RoadSpriteChange::convertToTree(元素 tool) {
     engine::Object* overlay = picture ? picture->InstantiateOverlay(context(), object()) : nullptr;
     if (overlay) moveToAnchor(*overlay);
 
-    prefs::setString(context(), cellKey(x, y), toText(建筑::行道树));
+    prefs::setString(context(), CellKey(GameManager::Main().mapname, x, y), toText(建筑::行道树));
     prefs::flush(context());
 
     dropCarway(/*deactivateFirst=*/false);

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "game/core/game_manager.h"
+#include "game/core/map_keys.h"
 #include "game/core/prefs.h"
 #include "game/map/game_unit.h"
 #include "game/tiles/shape_picture.h"
@@ -18,9 +19,8 @@ void RoadUnitSpriteChange::visitFields(engine::FieldVisitor& v) {
 
 RoadSpriteChange::Failure RoadUnitSpriteChange::ChangeSprite(int) {
     if (ret || !placed()) return std::nullopt;
-    const std::string key =
-        GameManager::Main().mapname + "_RoadPos_" + std::to_string(x) + "_" + std::to_string(y);
-    const std::string stored = prefs::getString(context(), key);
+    const std::string stored =
+        prefs::getString(context(), RoadPosKey(GameManager::Main().mapname, x, y));
     const auto shape = fromTextIgnoringCase<岔路>(stored);
     if (!shape)
         return "the stored shape \"" + stored + "\" of " + CellText(x, y) + " is no road shape";
