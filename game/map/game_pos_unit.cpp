@@ -189,8 +189,7 @@ void GamePosUnit::changeJianZhu(GameUnit& unit, 建筑 jianzhu) {
     if (resources && resources->hasTemplate(effect)) placeTemplate(effect, *anchor);
 
     storeCell(unit, name);
-    const std::string unlock = name + "_isUnlock";
-    if (prefs::getInt(context(), unlock) == 0) prefs::setInt(context(), unlock, 1);
+    MarkDiscovered(context(), jianzhu);
     prefs::flush(context());
 }
 
@@ -254,8 +253,7 @@ void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
         }
         storeCell(*unit, name);
     }
-    const std::string unlock = name + "_isUnlock";
-    if (prefs::getInt(context(), unlock) == 0) prefs::setInt(context(), unlock, 1);
+    MarkDiscovered(context(), fusion);
     if (corner) placeTemplate("Prefab/Game/4x4/" + name, *corner);
 }
 

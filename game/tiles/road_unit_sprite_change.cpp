@@ -28,8 +28,7 @@ RoadSpriteChange::Failure RoadUnitSpriteChange::ChangeSprite(int) {
 
     if (const Failure failure = draw()) return failure;
 
-    const std::string unlock = toText(jianzhu) + "_isUnlock";
-    if (prefs::getInt(context(), unlock) == 0) prefs::setInt(context(), unlock, 1);
+    MarkDiscovered(context(), jianzhu);
     return notifyOpenRoad();
 }
 
