@@ -2,7 +2,6 @@
 
 #include "engine/core/registry.h"
 #include "game/map/buy_unit.h"
-#include "game/map/effect_lifetime.h"
 #include "game/map/fusion.h"
 #include "game/map/fusion_back.h"
 #include "game/map/game_pos_unit.h"
@@ -20,7 +19,6 @@ void registerMapComponents(engine::ComponentRegistry& registry) {
     registry.add<FusionBack>();
     registry.add<JianzhuUnit>();
     registry.add<BuyUnit>();
-    registry.add<EffectLifetime>();
 }
 
 }  // namespace town

@@ -1,5 +1,6 @@
 #include "tools/templategen/TemplateTables.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,18 @@ RectLook readLook(const Reader& r, const json& j, const std::string& where, bool
     look.size = r.pair(j, "size", where);
     if (j.contains("pivot")) look.pivot = r.pair(j, "pivot", where);
     if (withOffset) look.offset = r.pair(j, "offset", where);
+    if (j.contains("body")) {
+        for (const json& point : r.list(j.at("body"), where + ": body")) {
+            double x = 0, y = 0;
+            char rest = 0;
+            if (!point.is_string() ||
+                std::sscanf(point.get<std::string>().c_str(), "%lf,%lf%c", &x, &y, &rest) != 2) {
+                r.fail(where + ": body: every point must be a text \"x,y\"");
+            }
+            look.body.push_back(point.get<std::string>());
+        }
+        if (look.body.size() < 3) r.fail(where + ": body needs at least three points");
+    }
     return look;
 }
 
@@ -111,11 +124,21 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
     t.smallLook = readLook(r, r.field(layout, "small", "layout"), "layout small", false);
     t.bigLook = readLook(r, r.field(layout, "big", "layout"), "layout big", true);
 
+    std::set<std::string> open;
+    if (j.contains("open")) {
+        for (const json& k : r.list(j.at("open"), "open")) {
+            const std::string kind = k.is_string() ? k.get<std::string>() : "";
+            if (!kinds.count(kind)) r.fail("open: " + kind + ": not a building kind");
+            open.insert(kind);
+        }
+    }
+
     std::set<std::string> seen;
     for (const json& row : r.list(r.field(j, "kinds", "table"), "kinds")) {
         SmallBuilding b;
         b.kind = r.text(row, "kind", "row");
         b.picture = r.text(row, "picture", b.kind);
+        b.open = open.count(b.kind) > 0;
         const json& fusion = r.field(row, "fusion", b.kind);
         if (!fusion.is_null()) b.fusion = r.text(row, "fusion", b.kind);
         if (row.contains("components")) {
@@ -144,7 +167,7 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
         if (!seen.count(kind) && !kTileKinds.count(kind)) r.fail(kind + ": has no row");
     }
     for (const auto& [big, small] : bigToSmall) {
-        t.big.push_back({big, "Buildings/4x4/" + big, small});
+        t.big.push_back({big, "Buildings/4x4/" + big, small, open.count(big) > 0});
     }
 }
 
@@ -163,21 +186,19 @@ void loadEffects(TemplateTables& t, const std::filesystem::path& source) {
     const std::string token = "{element}";
     const auto at = pattern.find(token);
     if (at == std::string::npos) r.fail("vfx: the picture must contain " + token);
-    const json& time = r.field(vfx, "time", "vfx");
-    if (!time.is_number() || time.get<double>() <= 0) r.fail("vfx: time must be a number above 0");
     const std::string sparkles = r.text(vfx, "effect", "vfx");
     for (const std::string& element : elements) {
         std::string picture = pattern;
         picture.replace(at, token.size(), element);
-        t.effects.push_back({"VFX/" + element, sparkles, picture, readLook(r, vfx, "vfx", false),
-                             time.get<double>()});
+        t.effects.push_back(
+            {"VFX/" + element, sparkles, picture, readLook(r, vfx, "vfx", false), true});
     }
     const json& smoke = r.field(j, "smoke", "table");
     t.effects.push_back({"Smoke",
                          r.text(smoke, "effect", "smoke"),
                          r.text(smoke, "picture", "smoke"),
                          readLook(r, smoke, "smoke", false),
-                         {}});
+                         false});
 }
 
 }  // namespace

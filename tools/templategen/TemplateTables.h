@@ -23,6 +23,8 @@ struct RectLook {
     std::array<double, 2> size{};
     std::array<double, 2> pivot{0.5, 0.5};
     std::array<double, 2> offset{};
+    // The solid footprint, "x,y" points around the pivot; empty: no body.
+    std::vector<std::string> body;
 };
 
 struct SmallBuilding {
@@ -32,12 +34,15 @@ struct SmallBuilding {
     // Further components of the template (the tile behaviours of road and
     // water kinds), in the object format, appended as they are.
     std::vector<std::string> extraComponents;  // each one JSON object, serialised
+    // Animals walk through it (ground, lake, bridge) instead of being pushed out.
+    bool open = false;
 };
 
 struct BigBuilding {
     std::string kind;
     std::string picture;
     std::string fusionBack;
+    bool open = false;
 };
 
 struct Effect {
@@ -45,7 +50,9 @@ struct Effect {
     std::string preset;  // the particle effect's ready-made kind
     std::string picture;
     RectLook look;
-    std::optional<double> lifetime;
+    // Removes itself once its particles have played (the sparkles); the
+    // grid removes the smoke itself.
+    bool removesItself = false;
 };
 
 struct TemplateTables {

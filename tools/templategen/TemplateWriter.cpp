@@ -21,11 +21,19 @@ json picture(const std::string& sprite) {
     return {{"type", "Image"}, {"sprite", sprite}, {"raycastTarget", false}};
 }
 
+// A building's solid footprint and the pusher that moves animals out of it.
+void addBody(json& components, const RectLook& look, bool open) {
+    if (open || look.body.empty()) return;
+    components.push_back({{"type", "PolygonCollider"}, {"points", look.body}, {"isTrigger", false}});
+    components.push_back({{"type", "OutWay"}});
+}
+
 }  // namespace
 
 json TemplateWriter::smallTemplate(const TemplateTables& tables, const SmallBuilding& b) {
     json components = json::array({picture(b.picture)});
     if (b.fusion) components.push_back({{"type", "Fusion"}, {"fusion", *b.fusion}});
+    addBody(components, tables.smallLook, b.open);
     for (const std::string& extra : b.extraComponents) components.push_back(json::parse(extra));
     return {{"name", b.kind}, {"rect", rectOf(tables.smallLook)}, {"components", components}};
 }
@@ -33,13 +41,14 @@ json TemplateWriter::smallTemplate(const TemplateTables& tables, const SmallBuil
 json TemplateWriter::bigTemplate(const TemplateTables& tables, const BigBuilding& b) {
     json components =
         json::array({picture(b.picture), {{"type", "FusionBack"}, {"fusionBack", b.fusionBack}}});
+    addBody(components, tables.bigLook, b.open);
     return {{"name", b.kind}, {"rect", rectOf(tables.bigLook)}, {"components", components}};
 }
 
 json TemplateWriter::effectTemplate(const Effect& e) {
     json components =
         json::array({{{"type", "ParticleEmitter"}, {"preset", e.preset}, {"sprite", e.picture}}});
-    if (e.lifetime) components.push_back({{"type", "EffectLifetime"}, {"time", *e.lifetime}});
+    if (e.removesItself) components.push_back({{"type", "FireworkDestroy"}});
     const std::string name = e.name.substr(e.name.rfind('/') + 1);
     return {{"name", name}, {"rect", rectOf(e.look)}, {"components", components}};
 }

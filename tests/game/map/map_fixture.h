@@ -20,6 +20,7 @@
 #include "engine/audio/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/fx/register.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/register.h"
 #include "engine/platform/app_info.h"
@@ -33,6 +34,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/recipe.h"
 #include "game/core/register.h"
+#include "game/life/register.h"
 #include "game/map/animal_cheer.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
@@ -110,6 +112,8 @@ class MapScene {
         engine::registerPhysicsComponents(registry);
         registerCoreComponents(registry);
         registerMapComponents(registry);
+        engine::registerFxComponents(registry);
+        registerLifeComponents(registry);
         registry.add<TestRoadTile>();
         registry.add<TestWaterTile>();
         registry.add<TestAnimal>();
@@ -272,7 +276,8 @@ class MapScene {
         for (const char* element : {"建筑元素", "道路元素", "水元素", "电元素", "植物元素"}) {
             writeTemplate(std::string("VFX/") + element,
                           R"({"name": "vfx )" + std::string(element) +
-                              R"(", "components": [{"type": "EffectLifetime", "time": 0.5}]})");
+                              R"(", "components": [{"type": "ParticleEmitter", "preset": "Sparkles"},
+                                                   {"type": "FireworkDestroy"}]})");
         }
         writeTemplate("Smoke", R"({"name": "Smoke"})");
         writeTemplate("Prefab/Game/Animal/兔子",

@@ -9,9 +9,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/install.h"
+#include "engine/anim/register.h"
 #include "engine/fx/particle_emitter.h"
-#include "engine/fx/register.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/polygon_collider.h"
 #include "engine/resources/object_builder.h"
+#include "game/life/animal_ai.h"
+#include "game/life/out_way.h"
 #include "game/map/fusion.h"
 #include "game/map/fusion_back.h"
 #include "map_fixture.h"
@@ -23,8 +28,39 @@ namespace {
 class GeneratedAssetsTest : public MapFixture {
   protected:
     GeneratedAssetsTest() {
-        engine::registerFxComponents(context.registry());
-        engine::installResources(context, TOWN_ASSET_DIR);
+        engine::registerAnimComponents(context.registry());
+        auto& resources = engine::installResources(context, TOWN_ASSET_DIR);
+        engine::installAnim(
+            context, [&resources](const std::string& path) { return resources.sprite(path); },
+            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
+                auto data = resources.objectTemplate(path);
+                if (!data) return std::nullopt;
+                return data->tree;
+            });
+    }
+    // The kinds animals walk over instead of being pushed out of.
+    static bool isOpenKind(const std::string& kind) {
+        for (const char* open : {"草地", "湖海", "小桥", "大桥"}) {
+            if (kind == open) return true;
+        }
+        return false;
+    }
+    // A solid footprint with its animal pusher, or neither.
+    static void expectBody(engine::Object& o, bool solid) {
+        auto* body = o.getComponent<engine::PolygonCollider>();
+        EXPECT_EQ(body != nullptr, solid);
+        EXPECT_EQ(o.getComponent<OutWay>() != nullptr, solid);
+        if (body) {
+            EXPECT_FALSE(body->isTrigger);
+            EXPECT_GE(body->points().size(), 3u);
+        }
+    }
+    AnimalAI& animalAt(engine::Vec3 world) {
+        engine::Object* o =
+            engine::instantiateTemplate(context, "Prefab/Game/Animal/兔子", animals);
+        EXPECT_NE(o, nullptr);
+        o->transform().setPosition(world);
+        return *o->getComponent<AnimalAI>();
     }
     // The road and water kinds' one-cell templates carry their tiles instead
     // of a plain picture (the tile generator writes them).
@@ -71,7 +107,10 @@ TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays)
             engine::instantiateTemplate(context, "Prefab/Game/1x1/" + kind, &holder());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->name(), kind);
-        if (!isTileKind(kind)) expectPicture(*o, "Buildings/1x1/" + kind);
+        if (!isTileKind(kind)) {
+            expectPicture(*o, "Buildings/1x1/" + kind);
+            expectBody(*o, !isOpenKind(kind));
+        }
         auto* fusion = o->getComponent<Fusion>();
         std::string expected;
         if (pairs.count(kind)) expected = pairs.at(kind);
@@ -90,13 +129,14 @@ TEST_F(GeneratedAssetsTest, EveryBigKindSplitsBackIntoItsSmallKind) {
             engine::instantiateTemplate(context, "Prefab/Game/4x4/" + big, &holder());
         ASSERT_NE(o, nullptr);
         expectPicture(*o, "Buildings/4x4/" + big);
+        expectBody(*o, !isOpenKind(big));
         auto* split = o->getComponent<FusionBack>();
         ASSERT_NE(split, nullptr);
         EXPECT_EQ(toText(split->fusionBack), small);
     }
 }
 
-TEST_F(GeneratedAssetsTest, EffectsShowTheirPictureAndSparklesExpire) {
+TEST_F(GeneratedAssetsTest, EffectsShowTheirPictureAndSparklesGoOnceTheyHavePlayed) {
     std::vector<engine::Handle<engine::Object>> sparkles;
     for (int e = 1; e <= 6; ++e) {
         const std::string element = toText(static_cast<元素>(e));
@@ -108,10 +148,43 @@ TEST_F(GeneratedAssetsTest, EffectsShowTheirPictureAndSparklesExpire) {
     engine::Object* smoke = engine::instantiateTemplate(context, "Smoke", &holder());
     ASSERT_NE(smoke, nullptr);
     expectEffect(*smoke, "FX/smoke");
-    frames(30);
-    for (const auto& sparkle : sparkles) EXPECT_TRUE(sparkle);
-    frames(32);
-    for (const auto& sparkle : sparkles) EXPECT_FALSE(sparkle) << "a sparkle lasts 1 s";
+    frames(12);
+    for (const auto& sparkle : sparkles) {
+        ASSERT_TRUE(sparkle);
+        EXPECT_TRUE(sparkle->getComponent<engine::ParticleEmitter>()->isPlaying());
+    }
+    frames(50);
+    for (const auto& sparkle : sparkles) EXPECT_FALSE(sparkle) << "sparkles last under 1 s";
+    EXPECT_TRUE(smoke->handle()) << "the grid removes the smoke";
+}
+
+// A house built on the cell where an animal stands pushes it off the
+// house's footprint, hidden while pushed; an animal on the next cell stays.
+TEST_F(GeneratedAssetsTest, ABuildingPlacedOnAnAnimalPushesItOffItsFootprint) {
+    buildScene();
+    frames(2);
+    const engine::Vec3 centre = anchor(5, 5).transform().position();
+    const engine::Vec3 beside = anchor(5, 6).transform().position();
+    AnimalAI& onCell = animalAt(centre + engine::Vec3{0.05f, 0.02f, 0});
+    AnimalAI& nextDoor = animalAt(beside);
+    const engine::Handle<engine::Object> pushed = onCell.object().handle();
+    frames(2);
+    place(5, 5, 元素::建筑元素);
+    ASSERT_EQ(cell(5, 5).jianzhu, 建筑::住房);
+    frames(3);
+    ASSERT_TRUE(pushed);
+    EXPECT_TRUE(onCell.moveout);
+    EXPECT_FALSE(onCell.object().child(0)->activeSelf()) << "hidden while pushed";
+    frames(60);
+    ASSERT_TRUE(pushed);
+    const engine::Vec3 at = onCell.transform().position();
+    const engine::Vec2 away{at.x - centre.x, at.y - centre.y};
+    EXPECT_GT(away.length(), 0.5f) << "out of the house's rhombus";
+    EXPECT_GT(away.x, 0) << "away from the house's centre";
+    EXPECT_FALSE(onCell.moveout);
+    EXPECT_TRUE(onCell.object().child(0)->activeSelf());
+    EXPECT_FALSE(nextDoor.moveout);
+    EXPECT_NEAR(nextDoor.transform().position().x, beside.x, 0.2f);
 }
 
 TEST_F(GeneratedAssetsTest, StoredLakeGroupLoadsAsOneBigLakeAndSplitsIntoAquariums) {

@@ -101,8 +101,13 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
          "fusion.json: 住房: fuses twice"},
         {"templates/effects.json", [](json& j) { j["vfx"]["picture"] = "FX/spark"; },
          "templates/effects.json: vfx: the picture must contain {element}"},
-        {"templates/effects.json", [](json& j) { j["vfx"]["time"] = 0; },
-         "templates/effects.json: vfx: time must be a number above 0"},
+        {"templates/buildings.json",
+         [](json& j) { j["layout"]["small"]["body"] = {"1,0", "0,1", "-1"}; },
+         "templates/buildings.json: layout small: body: every point must be a text \"x,y\""},
+        {"templates/buildings.json", [](json& j) { j["layout"]["big"]["body"] = {"1,0", "0,1"}; },
+         "templates/buildings.json: layout big: body needs at least three points"},
+        {"templates/buildings.json", [](json& j) { j["open"].push_back("城堡"); },
+         "templates/buildings.json: open: 城堡: not a building kind"},
     };
     for (const Case& c : cases) {
         SourceCopy copy;
@@ -119,7 +124,7 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
 TEST(TemplateTablesTest, FurtherComponentsFollowThePictureAndTheFusion) {
     SourceCopy copy;
     copy.edit("templates/buildings.json", [](json& j) {
-        row(j, "住房")["components"] = json::array({{{"type", "OutWay"}, {"speed", 2}}});
+        row(j, "住房")["components"] = json::array({{{"type", "Marker"}, {"speed", 2}}});
     });
     const auto tables = TemplateTables::load(copy.root());
     int found = 0;
@@ -127,11 +132,13 @@ TEST(TemplateTablesTest, FurtherComponentsFollowThePictureAndTheFusion) {
         if (b.kind != "住房") continue;
         ++found;
         const auto t = TemplateWriter::smallTemplate(tables, b);
-        ASSERT_EQ(t["components"].size(), 3u);
+        ASSERT_EQ(t["components"].size(), 5u);
         EXPECT_EQ(t["components"][0]["type"], "Image");
         EXPECT_EQ(t["components"][1]["type"], "Fusion");
-        EXPECT_EQ(t["components"][2]["type"], "OutWay");
-        EXPECT_EQ(t["components"][2]["speed"], 2);
+        EXPECT_EQ(t["components"][2]["type"], "PolygonCollider");
+        EXPECT_EQ(t["components"][3]["type"], "OutWay");
+        EXPECT_EQ(t["components"][4]["type"], "Marker");
+        EXPECT_EQ(t["components"][4]["speed"], 2);
     }
     EXPECT_EQ(found, 1);
 }
