@@ -310,9 +310,9 @@ void loadUi(Tables& t, const std::filesystem::path& dir) {
         UiPicture pic;
         pic.path = r.text(p, "path", "picture");
         pic.type = r.text(p, "type", pic.path);
-        static const std::set<std::string> kTypes = {"round",    "square", "pill",   "panel",
-                                                     "ring",     "glow",   "bubble", "logo",
-                                                     "gradient", "icon",   "dial",   "spinner"};
+        static const std::set<std::string> kTypes = {
+            "round", "square", "pill", "panel",    "opening", "window", "ring",
+            "glow",  "bubble", "logo", "gradient", "icon",    "dial",   "spinner"};
         if (!kTypes.count(pic.type)) r.fail(pic.path + ": unknown type " + pic.type);
         std::tie(pic.width, pic.height) = r.size(p, pic.path);
         pic.colour = r.colour(p, "colour", pic.path, pic.colour);

@@ -107,6 +107,29 @@ Image UiArt::picture(const UiPicture& p) const {
         c.setColour(p.border);
         cairo_set_line_width(cr, bw);
         cairo_stroke(cr);
+    } else if (p.type == "opening" || p.type == "window") {
+        // A picture frame's opening, edge to edge: "opening" is its rounded
+        // face under the picture, "window" the overlay on top that paints the
+        // corners outside the rounding in the card's colour and draws the
+        // border, so a square thumbnail shows with rounded corners.
+        const double r = std::min(w, h) * 0.12, bw = std::max(4.0, std::min(w, h) * 0.035);
+        if (p.type == "window") {
+            c.setColour(p.colour);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            Canvas::roundedRect(cr, bw / 2, bw / 2, w - bw, h - bw, r);
+            c.setColour({0, 0, 0, 1});
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        } else {
+            Canvas::roundedRect(cr, bw / 2, bw / 2, w - bw, h - bw, r);
+            c.setColour(p.colour);
+            cairo_fill(cr);
+        }
+        Canvas::roundedRect(cr, bw / 2, bw / 2, w - bw, h - bw, r);
+        c.setColour(p.border);
+        cairo_set_line_width(cr, bw);
+        cairo_stroke(cr);
     } else if (p.type == "ring") {
         c.softShape([&](cairo_t* k) { circle(k, w / 2, h / 2, w / 2 - m); }, m,
                     p.colour.withAlpha(0.5));
