@@ -318,8 +318,10 @@ bool Application::screenshot(const std::filesystem::path& file, std::string& err
     return true;
 }
 
+// Blocks until the store's writer thread has everything on disk: a paused
+// app may be killed without another word, and a quit ends the process.
 void Application::flushPreferences() {
-    if (prefs_) prefs_->flush();
+    if (prefs_) prefs_->flushAndWait();
 }
 
 void Application::close() {

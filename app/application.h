@@ -17,7 +17,7 @@
 // minimised or loses focus and resumes it when it comes back.
 //
 // Quit: the window closing, SIGTERM, SIGINT or the frame limit end the run;
-// close() flushes the preference store.
+// close() flushes the preference store and waits until it is on disk.
 
 #include <chrono>
 #include <cstdint>
@@ -83,7 +83,8 @@ class Application {
     std::int64_t framesRun() const { return framesRun_; }
 
     // Application pause and resume: every behaviour hears it; pausing also
-    // releases held input and flushes the preference store.
+    // releases held input and flushes the preference store, waiting until
+    // it is on disk.
     void pause();
     void resume();
     bool paused() const { return paused_; }
@@ -97,7 +98,8 @@ class Application {
     // The frame as last shown, as a PNG file.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
-    // The quit path: flushes the preference store. Safe to call twice.
+    // The quit path: flushes the preference store and waits until it is on
+    // disk. Safe to call twice.
     void close();
 
   private:

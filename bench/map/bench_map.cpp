@@ -5,7 +5,9 @@
 //         the frame whose start pass reads the cells and instantiates them;
 //   tap:  one building tap on an empty cell (house built, sounds, smoke,
 //         effect, store write and flush), then the shovel to empty it again
-//         (not timed).
+//         (not timed);
+//   flush: the store's flush() call on its own (the hand-over to the
+//         store's writer thread), and the time until the writer completed it.
 // Medians with p10-p90 over interleaved rounds.
 
 #include <algorithm>
@@ -96,7 +98,7 @@ class MapBench {
             for (int y = 0; y < 18; ++y)
                 store->setString("map_1_" + std::to_string(x) + "_" + std::to_string(y),
                                  town::toText(kKinds[(x * 3 + y) % std::size(kKinds)]));
-        store->flush();
+        store->flushAndWait();
     }
 
     // Builds the grids like the game scene; returns the milliseconds of the
@@ -182,14 +184,20 @@ int main() {
         const double tap = bench.tap(cell);
         if (round >= 3) taps.push_back(tap);
     }
-    std::vector<double> flushes;
+    bench.store->waitForFlushes();
+    std::vector<double> flushCalls, flushesCompleted;
     for (int round = 0; round < kRounds; ++round) {
         bench.store->setString("map_1_0_0", round % 2 ? "住房" : "");
         const auto a = Clock::now();
         bench.store->flush();
-        flushes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+        const auto b = Clock::now();
+        bench.store->waitForFlushes();
+        const auto c = Clock::now();
+        flushCalls.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        flushesCompleted.push_back(std::chrono::duration<double, std::milli>(c - a).count());
     }
-    const Stats l = statsOf(loads), s = statsOf(starts), t = statsOf(taps), f = statsOf(flushes);
+    const Stats l = statsOf(loads), s = statsOf(starts), t = statsOf(taps);
+    const Stats f = statsOf(flushCalls), w = statsOf(flushesCompleted);
     std::printf(
         "load of a full stored map (324 cells) to isready: %.2f ms (p10 %.2f, p90 %.2f) = %.3f of "
         "a frame "
@@ -205,9 +213,13 @@ int main() {
         "(goal <= 0.05)\n",
         t.median, t.p10, t.p90, t.median / kFrameMs);
     std::printf(
-        "  of which the durable flush alone:                %.3f ms (p10 %.3f, p90 %.3f) = %.3f of "
-        "a frame\n",
+        "  of which the flush call (hand-over to the writer): %.3f ms (p10 %.3f, p90 %.3f) = %.3f "
+        "of a frame\n",
         f.median, f.p10, f.p90, f.median / kFrameMs);
+    std::printf(
+        "the writer thread's durable write, flush to completed: %.3f ms (p10 %.3f, p90 %.3f), off "
+        "the main thread\n",
+        w.median, w.p10, w.p90);
     std::filesystem::remove_all(bench.data);
     return 0;
 }

@@ -1,10 +1,14 @@
 // Flush cost of the preference store holding six full maps (about 4,000
 // entries), as ratios against writing the same bytes in the same run:
-//   plain:   write a temporary file, fsync it, rename it over the old one;
-//   durable: the same plus an fsync of the folder (the full durable replace).
-// The three are interleaved round by round in rotating order, because the
-// host's speed drifts for seconds at a time; medians and p10-p90 are printed.
-// Google Benchmark then times the CPU-only parts (encoding and loading).
+//   flush call: what flush() costs the calling thread (the hand-over to the
+//               store's writer thread);
+//   completed:  from flush() until waitForFlushes() returns, the writer's
+//               encode, write, fsyncs and renames included;
+//   plain:      write a temporary file, fsync it, rename it over the old one;
+//   durable:    the same plus an fsync of the folder (the full durable replace).
+// The three writes are interleaved round by round in rotating order, because
+// the host's speed drifts for seconds at a time; medians and p10-p90 are
+// printed. Google Benchmark then times the CPU-only parts (encoding and loading).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -105,6 +109,12 @@ double secondsOf(const std::function<bool()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+void printSpread(const char* name, const std::vector<double>& samples, const char* unit) {
+    const Spread s = spreadOf(samples);
+    std::printf("  %-40s median %.3f%s  (p10 %.3f, p90 %.3f)\n", name, s.median, unit, s.p10,
+                s.p90);
+}
+
 int compareFlushWithPlainWrites(const fs::path& folder) {
     engine::Log log;
     log.setEchoToStderr(false);
@@ -112,19 +122,26 @@ int compareFlushWithPlainWrites(const fs::path& folder) {
     store.load();
     fillSixMaps(store);
     const std::size_t entries = entryCount(store);
-    if (!store.flush()) return 1;
+    if (!store.flushAndWait()) return 1;
     const std::string bytes = readFile(folder / "prefs.dat");
 
+    // The store's flush is timed twice: the call alone, and until completed.
+    double callSeconds = 0;
     const std::array<std::function<bool()>, 3> work = {
-        [&] { return store.flush(); },
+        [&] {
+            const Clock::time_point start = Clock::now();
+            store.flush();
+            callSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            return store.waitForFlushes();
+        },
         [&] { return writeAndRename(folder / "plain.tmp", folder / "plain.dat", bytes); },
         [&] {
             return writeAndRename(folder / "durable.tmp", folder / "durable.dat", bytes) &&
                    syncFolder(folder);
         },
     };
-    std::array<std::vector<double>, 3> seconds;
-    std::vector<double> ratioPlain, ratioDurable;
+    std::vector<double> callMs, completedMs, plainMs, durableMs;
+    std::vector<double> callPerPlain, completedPerPlain, completedPerDurable;
     // Each round first changes one cell, as a tap does, so that every flush writes.
     for (int round = 0; round < kWarmUpRounds + kRounds; ++round) {
         store.setString("map_1_0_0", kBuildings[round % 7]);
@@ -134,25 +151,24 @@ int compareFlushWithPlainWrites(const fs::path& folder) {
             t[which] = secondsOf(work[which]);
         }
         if (round < kWarmUpRounds) continue;
-        for (int k = 0; k < 3; ++k) seconds[k].push_back(t[k] * 1e3);
-        ratioPlain.push_back(t[0] / t[1]);
-        ratioDurable.push_back(t[0] / t[2]);
+        callMs.push_back(callSeconds * 1e3);
+        completedMs.push_back(t[0] * 1e3);
+        plainMs.push_back(t[1] * 1e3);
+        durableMs.push_back(t[2] * 1e3);
+        callPerPlain.push_back(callSeconds / t[1]);
+        completedPerPlain.push_back(t[0] / t[1]);
+        completedPerDurable.push_back(t[0] / t[2]);
     }
-    const char* const names[] = {"store flush", "plain write+fsync+rename",
-                                 "write+fsync+rename+fsync folder"};
     std::printf("Preference store flush, %zu entries, %zu bytes, %d interleaved rounds\n", entries,
                 bytes.size(), kRounds);
-    for (int k = 0; k < 3; ++k) {
-        const Spread s = spreadOf(seconds[k]);
-        std::printf("  %-34s median %.3f ms  (p10 %.3f, p90 %.3f)\n", names[k], s.median, s.p10,
-                    s.p90);
-    }
-    const Spread plain = spreadOf(ratioPlain);
-    const Spread durable = spreadOf(ratioDurable);
-    std::printf("  ratio flush / plain write:          median %.2f  (p10 %.2f, p90 %.2f)\n",
-                plain.median, plain.p10, plain.p90);
-    std::printf("  ratio flush / durable replace:      median %.2f  (p10 %.2f, p90 %.2f)\n\n",
-                durable.median, durable.p10, durable.p90);
+    printSpread("flush() on the calling thread", callMs, " ms");
+    printSpread("flush() until the writer completed it", completedMs, " ms");
+    printSpread("plain write+fsync+rename", plainMs, " ms");
+    printSpread("write+fsync+rename+fsync folder", durableMs, " ms");
+    printSpread("ratio flush call / plain write", callPerPlain, "");
+    printSpread("ratio completed flush / plain write", completedPerPlain, "");
+    printSpread("ratio completed flush / durable replace", completedPerDurable, "");
+    std::printf("\n");
     return 0;
 }
 
@@ -177,7 +193,7 @@ void BM_LoadSixMaps(benchmark::State& state) {
     {
         engine::PreferenceStore store(folder / "prefs.dat", log);
         fillSixMaps(store);
-        store.flush();
+        store.flushAndWait();
     }
     for (auto _ : state) {
         engine::PreferenceStore store(folder / "prefs.dat", log);

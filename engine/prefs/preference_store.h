@@ -10,12 +10,30 @@
 // Writes are visible to reads at once; they reach the disk at flush().
 //
 // Files. The store lives in one file, `<file>`, in the format described in
-// prefs_file_format.h (every entry, a size header and a CRC-32). flush()
-// writes `<file>.tmp`, fsyncs it, moves the current `<file>` to `<file>.bak`,
-// renames the temporary over `<file>` and fsyncs the folder. So at every
-// instant one of these holds the last completed flush: `<file>`, or, inside
-// the moment between the two renames, `<file>.bak`. A process killed at any
-// point of a flush loses nothing that an earlier flush completed.
+// prefs_file_format.h (every entry, a size header and a CRC-32). A write of
+// the store puts `<file>.tmp` on disk and fsyncs it, moves the current
+// `<file>` to `<file>.bak`, renames the temporary over `<file>` and fsyncs
+// the folder (prefs_files.h). So at every instant one of these holds the last
+// completed flush: `<file>`, or, inside the moment between the two renames,
+// `<file>.bak`. A process killed at any point loses nothing that a completed
+// flush wrote.
+//
+// Flushing. flush() costs the calling thread only the hand-over of the
+// entries changed since the flush before: the store's writer thread
+// (preference_writer.h) encodes and writes every entry as it was at the
+// flush() call, while the game goes on. A flush is completed when the writer
+// has finished that write, folder fsync included; until then the disk holds
+// the flush before. Flushes that come while the writer is busy are merged
+// into its next write, which carries the newest entries. waitForFlushes()
+// blocks until the writer has finished every flush requested so far, and
+// flushAndWait() is the blocking flush for the pause and quit paths. The
+// destructor finishes the requested flushes and stops the thread; writes
+// that no flush() has handed over are not written.
+//
+// A write that fails logs one error line, from the owning thread's next
+// flush(), waitForFlushes() or the destructor (the log is not shared with
+// the writer). The last completed flush stays on disk and the changes stay
+// pending: the next flush() writes them again, even when nothing else changed.
 //
 // load() takes `<file>`; when it is damaged (truncated, edited, garbage) or
 // missing while `<file>.bak` exists, it takes the backup, the generation
@@ -24,17 +42,18 @@
 // the backup. Neither file present is a fresh, empty store and logs nothing.
 //
 // Flushing at application pause and quit (window close, SIGTERM, SIGINT) is
-// the app layer's job: it calls flush() from its pause and quit paths. The
-// store installs no signal handlers and starts no threads. Main thread only;
-// one store per file per process.
+// the app layer's job: it calls flushAndWait() from its pause and quit paths.
+// The store installs no signal handlers. The store is for one thread (the
+// main thread in the game); its writer thread is internal. One store per file
+// per process.
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/prefs/preference_writer.h"
 #include "engine/prefs/prefs_file_format.h"
 
 namespace engine {
@@ -49,9 +68,14 @@ class PreferenceStore {
     };
 
     PreferenceStore(std::filesystem::path file, Log& log);
+    // Finishes the flushes already requested, then stops the writer thread.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // Replaces the entries in memory with the ones on disk. Call it before
-    // anything else: it tells the first flush whether `<file>` may become the backup.
+    // Replaces the entries in memory with the ones on disk, after waiting for
+    // the writer. Call it before anything else: it tells the first flush
+    // whether `<file>` may become the backup.
     LoadResult load();
 
     bool hasKey(std::string_view key) const;
@@ -60,12 +84,20 @@ class PreferenceStore {
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
 
-    // Writes every entry durably. Returns true when nothing was pending or
-    // the write completed; on failure logs one error line, keeps the entries
-    // in memory (the next flush retries) and the last completed flush stays
-    // on disk.
-    bool flush();
-    bool hasUnflushedChanges() const { return dirty_; }
+    // Hands every entry as it is now to the writer thread and returns at
+    // once. Does nothing when nothing changed since the last flush and the
+    // writer's last write did not fail.
+    void flush();
+    // Blocks until the writer has finished every flush requested so far.
+    // True when the last of them completed; false when its write failed.
+    bool waitForFlushes();
+    // The blocking flush: waits for the writer, flushes, waits again. True
+    // when every entry is on disk.
+    bool flushAndWait();
+    // True when some write has not been handed to the writer by a flush(),
+    // or the writer's last write failed. A flush still being written counts
+    // as handed over.
+    bool hasUnflushedChanges() const;
 
     // Every entry of one type, in ascending key order (for the automation dump).
     void forEachInt(const std::function<void(const std::string& key, int value)>& visit) const;
@@ -75,19 +107,25 @@ class PreferenceStore {
     const std::filesystem::path& file() const { return file_; }
 
   private:
-    // Each returns a description of what failed, or nothing on success.
-    std::optional<std::string> replaceFile(const std::string& bytes);
-    std::optional<std::string> rotateAndRename();
+    void recordChange(std::string_view key, PreferenceValue value);
+    void logWriteFailures();
 
-    std::filesystem::path file_;
-    std::filesystem::path temporary_;
-    std::filesystem::path backup_;
+    const std::filesystem::path file_;
+    const std::filesystem::path backup_;
     Log& log_;
     PreferenceEntries entries_;
+    // The entries changed since the last flush, with their new values.
+    PreferenceEntries changes_;
+    // True when the next flush has something to hand over: a change, or,
+    // after a fall-back at load, a good main file to write.
     bool dirty_ = false;
-    // True when `file_` holds a good snapshot, so that a flush may rotate it
-    // into the backup; a damaged or missing main file never replaces the backup.
+    // True when `file_` holds a good snapshot, so that a write may rotate it
+    // into the backup; a damaged or missing main file never replaces the
+    // backup. Used by the writer thread during a write, and by load() only
+    // once the writer is idle.
     bool mainIsGood_ = false;
+    // Last: it stops before the members its write function uses.
+    PreferenceWriter writer_;
 };
 
 }  // namespace engine

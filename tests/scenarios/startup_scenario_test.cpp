@@ -24,7 +24,7 @@ class StartupScenario : public ::testing::Test {
         PreferenceStore store(scenario.dataFolder() / "prefs.dat", log);
         store.setInt("PlayGame", 3);
         store.setString("Map_Number_1", "map_1");
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
     }
 };
 

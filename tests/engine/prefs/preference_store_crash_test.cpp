@@ -1,7 +1,10 @@
 // A writer process flushes generation after generation of a full-size store
 // and is SIGKILLed at random moments; after every kill the file must load and
 // hold exactly one whole generation, no older than the last one the writer
-// reported as flushed.
+// reported as flushed. The writer reports a generation only once
+// waitForFlushes() says the store's writer thread completed it, and it
+// writes the next generation into the store while that flush is on its way,
+// so a snapshot that took later writes would show up as a mixed file.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -31,10 +34,12 @@ constexpr int kKills = 200;
 constexpr int kTimeoutMs = 30000;
 
 // What the writer is doing and how long its flushes take, in memory shared
-// with the parent so that it survives the kill.
-enum Phase : int { SettingValues, Flushing, Reporting };
+// with the parent so that it survives the kill. Flushing runs from flush()
+// to the return of waitForFlushes(); the next generation's values are set
+// inside it.
+enum Phase : int { Starting, Flushing, Reporting };
 struct SharedState {
-    std::atomic<int> phase{SettingValues};
+    std::atomic<int> phase{Starting};
     std::atomic<int> flushMicroseconds{0};
 };
 
@@ -100,17 +105,22 @@ int microsecondsSince(std::chrono::steady_clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 
-// The writer is forked from the parent right after the parent loaded and
-// checked the file, so it starts from exactly the state a fresh process would
-// load.
-[[noreturn]] void runWriter(PreferenceStore& store, const Workload& workload, int reportFd,
-                            SharedState& shared) {
-    for (int generation = store.getInt("generation") + 1;; ++generation) {
-        shared.phase = SettingValues;
-        workload.write(store, generation);
+// The writer is forked from the parent while the parent holds no store (and
+// so no writer thread); it loads the file like a fresh process would.
+[[noreturn]] void runWriter(const std::filesystem::path& file, const Workload& workload,
+                            int reportFd, SharedState& shared) {
+    Log log;
+    log.setEchoToStderr(false);
+    PreferenceStore store(file, log);
+    store.load();
+    int generation = store.getInt("generation") + 1;
+    workload.write(store, generation);
+    for (;; ++generation) {
         shared.phase = Flushing;
         const auto start = std::chrono::steady_clock::now();
-        if (!store.flush()) ::_exit(2);
+        store.flush();
+        workload.write(store, generation + 1);
+        if (!store.waitForFlushes()) ::_exit(2);
         shared.flushMicroseconds = microsecondsSince(start);
         shared.phase = Reporting;
         if (::write(reportFd, &generation, sizeof generation) != sizeof generation) ::_exit(3);
@@ -151,13 +161,15 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
 
     Log log;
     log.setEchoToStderr(false);
-    PreferenceStore store(file, log);
-    store.load();
     int lastCompleted = 1;
-    workload.write(store, lastCompleted);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(store.flush());
-    shared->flushMicroseconds = microsecondsSince(start);
+    {
+        PreferenceStore store(file, log);
+        store.load();
+        workload.write(store, lastCompleted);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(store.flushAndWait());
+        shared->flushMicroseconds = microsecondsSince(start);
+    }
 
     std::mt19937 random(20240601);
     int killedIn[3] = {0, 0, 0};
@@ -167,12 +179,12 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
         SCOPED_TRACE("kill " + std::to_string(kill));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        shared->phase = SettingValues;
+        shared->phase = Starting;
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
             ::close(fds[0]);
-            runWriter(store, workload, fds[1], *shared);
+            runWriter(file, workload, fds[1], *shared);
         }
         ::close(fds[1]);
         const bool flushing = awaitFlushStart(writer, *shared);
@@ -191,6 +203,7 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
         if (fs::exists(temporary)) ++killedWithTemporaryFile;
 
         log.drain();
+        PreferenceStore store(file, log);
         const PreferenceStore::LoadResult result = store.load();
         ASSERT_TRUE(result == PreferenceStore::LoadResult::Loaded ||
                     result == PreferenceStore::LoadResult::FromBackup);
@@ -211,11 +224,11 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
     }
 
     std::printf(
-        "[ stats    ] %d kills: %d inside flush, %d while reporting, %d while setting values; "
+        "[ stats    ] %d kills: %d inside flush, %d while reporting, %d while starting; "
         "%d left a temporary file, %d found only the backup (killed between the renames, or "
         "before the next writer's first flush repaired that); generation %d reached; last flush "
         "%d us\n",
-        kKills, killedIn[Flushing], killedIn[Reporting], killedIn[SettingValues],
+        kKills, killedIn[Flushing], killedIn[Reporting], killedIn[Starting],
         killedWithTemporaryFile, foundMainMissing, lastCompleted, shared->flushMicroseconds.load());
     ::munmap(memory, sizeof(SharedState));
     EXPECT_GE(killedIn[Flushing], kKills / 4) << "too few kills landed inside a flush";

@@ -61,10 +61,10 @@ class PreferenceStoreTest : public ::testing::Test {
         store.load();
         store.setInt("generation", 1);
         store.setString("name", "第一");
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
         store.setInt("generation", 2);
         store.setString("name", "第二");
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
         log.drain();
     }
 
@@ -95,7 +95,7 @@ TEST_F(PreferenceStoreTest, values_round_trip_through_a_flush) {
         EXPECT_EQ(store.load(), PreferenceStore::LoadResult::Fresh);
         for (const auto& [key, value] : ints) store.setInt(key, value);
         for (const auto& [key, value] : texts) store.setString(key, value);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
     }
 
     PreferenceStore reloaded(file(), log);
@@ -135,7 +135,7 @@ TEST_F(PreferenceStoreTest, the_latest_write_decides_the_type_of_a_key) {
     store.setInt("other", 1);
     store.setString("other", "one");
     store.setInt("other", 2);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushAndWait());
 
     PreferenceStore reloaded(file(), log);
     reloaded.load();
@@ -154,11 +154,69 @@ TEST_F(PreferenceStoreTest, writes_are_visible_at_once_and_reach_the_disk_at_flu
     EXPECT_EQ(store.getString("Map_Number_1"), "map_1");
     EXPECT_FALSE(fs::exists(file()));
 
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushAndWait());
     PreferenceStore reloaded(file(), log);
     reloaded.load();
     EXPECT_EQ(reloaded.getInt("mapnumber"), 1);
     EXPECT_FALSE(fs::exists(folder.path() / "prefs.dat.tmp"));
+}
+
+TEST_F(PreferenceStoreTest, a_flush_writes_the_entries_as_they_were_when_it_was_asked_for) {
+    PreferenceStore store(file(), log);
+    store.load();
+    store.setInt("generation", 1);
+    store.setString("name", "第一");
+    store.flush();
+    EXPECT_FALSE(store.hasUnflushedChanges());
+    store.setInt("generation", 2);
+    store.setString("name", "第二");
+    EXPECT_TRUE(store.hasUnflushedChanges());
+    ASSERT_TRUE(store.waitForFlushes());
+
+    PreferenceStore first(file(), log);
+    first.load();
+    EXPECT_EQ(first.getInt("generation"), 1);
+    EXPECT_EQ(first.getString("name"), "第一");
+    ASSERT_TRUE(store.flushAndWait());
+    PreferenceStore second(file(), log);
+    second.load();
+    EXPECT_EQ(second.getInt("generation"), 2);
+    EXPECT_EQ(second.getString("name"), "第二");
+}
+
+TEST_F(PreferenceStoreTest, a_burst_of_flushes_leaves_the_newest_entries_on_disk) {
+    constexpr int kFlushes = 50;
+    PreferenceStore store(file(), log);
+    store.load();
+    for (int generation = 1; generation <= kFlushes; ++generation) {
+        store.setInt("generation", generation);
+        store.setString("cell_" + std::to_string(generation), "住房");
+        store.flush();
+    }
+    ASSERT_TRUE(store.waitForFlushes());
+
+    PreferenceStore onDisk(file(), log);
+    ASSERT_EQ(onDisk.load(), PreferenceStore::LoadResult::Loaded);
+    EXPECT_EQ(onDisk.getInt("generation"), kFlushes);
+    for (int generation = 1; generation <= kFlushes; ++generation) {
+        EXPECT_EQ(onDisk.getString("cell_" + std::to_string(generation)), "住房") << generation;
+    }
+    EXPECT_TRUE(log.recent().empty());
+}
+
+TEST_F(PreferenceStoreTest, destroying_the_store_finishes_the_flushes_it_was_asked_for) {
+    {
+        PreferenceStore store(file(), log);
+        store.load();
+        for (int i = 0; i < 4000; ++i) store.setString("map_1_" + std::to_string(i), "学校");
+        store.flush();
+        store.setString("map_1_0", "not flushed");
+    }
+    PreferenceStore reloaded(file(), log);
+    ASSERT_EQ(reloaded.load(), PreferenceStore::LoadResult::Loaded);
+    EXPECT_EQ(reloaded.getString("map_1_0"), "学校");
+    EXPECT_EQ(reloaded.getString("map_1_3999"), "学校");
+    EXPECT_TRUE(log.recent().empty());
 }
 
 TEST_F(PreferenceStoreTest, a_flush_without_changes_leaves_the_file_alone) {
@@ -166,14 +224,14 @@ TEST_F(PreferenceStoreTest, a_flush_without_changes_leaves_the_file_alone) {
     store.load();
     store.setInt("a", 1);
     store.setString("b", "x");
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushAndWait());
     struct stat before {};
     ASSERT_EQ(::stat(file().c_str(), &before), 0);
 
     store.setInt("a", 1);
     store.setString("b", "x");
     EXPECT_FALSE(store.hasUnflushedChanges());
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flushAndWait());
     struct stat after {};
     ASSERT_EQ(::stat(file().c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -236,7 +294,7 @@ TEST_F(PreferenceStoreTest, a_damaged_main_file_falls_back_to_the_last_good_copy
 
         // The next flush writes a good main file and keeps the backup.
         store.setInt("generation", 3);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
         PreferenceStore repaired(file(), log);
         EXPECT_EQ(repaired.load(), PreferenceStore::LoadResult::Loaded);
         EXPECT_EQ(repaired.getInt("generation"), 3);
@@ -288,7 +346,7 @@ TEST_F(PreferenceStoreTest, nothing_usable_gives_an_empty_store_with_one_error) 
         log.drain();
 
         // A flush with no changes still writes a good file, so the next start is quiet.
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flushAndWait());
         PreferenceStore next(file(), log);
         EXPECT_EQ(next.load(), PreferenceStore::LoadResult::Loaded);
         EXPECT_TRUE(log.recent().empty());
@@ -326,7 +384,8 @@ TEST_F(PreferenceStoreTest, a_failed_flush_is_reported_and_loses_nothing) {
 
         store.setInt("generation", 3);
         store.setString("name", "第三");
-        EXPECT_FALSE(store.flush());
+        store.flush();
+        EXPECT_FALSE(store.waitForFlushes());
         ASSERT_EQ(log.recent().size(), 1u);
         EXPECT_EQ(log.recent()[0].level, LogLevel::Error);
         EXPECT_NE(log.recent()[0].text.find(file().string()), std::string::npos);
@@ -341,8 +400,10 @@ TEST_F(PreferenceStoreTest, a_failed_flush_is_reported_and_loses_nothing) {
             EXPECT_FALSE(fs::is_regular_file(folder.path() / "prefs.dat.tmp"));
         }
 
+        // The retry needs no new change.
         c.mendIt(folder.path());
-        ASSERT_TRUE(store.flush());
+        store.flush();
+        ASSERT_TRUE(store.waitForFlushes());
         PreferenceStore reloaded(file(), log);
         EXPECT_EQ(reloaded.load(), PreferenceStore::LoadResult::Loaded);
         EXPECT_EQ(reloaded.getInt("generation"), 3);

@@ -29,11 +29,13 @@ class GameManagerStateTest : public ::testing::Test {
         context.log().setEchoToStderr(false);
         store.load();
     }
-    // What a fresh launch would read from disk.
-    engine::PreferenceStore reopened() {
+    // The integer a fresh launch would read from disk (after the quit, which
+    // waits for the store's writer).
+    int storedOnDisk(const std::string& key) {
+        store.waitForFlushes();
         engine::PreferenceStore again(data.root() / "prefs.dat", context.log());
         again.load();
-        return again;
+        return again.getInt(key);
     }
 };
 
@@ -49,15 +51,15 @@ TEST_F(GameManagerStateTest, FirstOpenGameFlushesEveryWriteAndMapnumberDoesNot) 
     game.mapnumber(1);
     EXPECT_EQ(game.mapnumber(), 1);
     EXPECT_TRUE(store.hasUnflushedChanges());
-    EXPECT_EQ(reopened().getInt("mapnumber"), 0);
+    EXPECT_EQ(storedOnDisk("mapnumber"), 0);
 
     game.FirstOpenGame(false);
     EXPECT_FALSE(game.FirstOpenGame());
     EXPECT_FALSE(store.hasUnflushedChanges());
-    EXPECT_EQ(reopened().getInt("FirstOpenGame"), 1);
+    EXPECT_EQ(storedOnDisk("FirstOpenGame"), 1);
     game.FirstOpenGame(true);
     EXPECT_TRUE(game.FirstOpenGame());
-    EXPECT_EQ(reopened().getInt("FirstOpenGame"), 0);
+    EXPECT_EQ(storedOnDisk("FirstOpenGame"), 0);
 }
 
 TEST_F(GameManagerStateTest, SetMapFlieReadsSlotsOneToMapnumberOnly) {

@@ -228,6 +228,7 @@ class MapScene {
     std::vector<std::string>& journal() { return context.single<Journal>().lines; }
     // Whether a fresh launch would read the cell as `kind` (the store was flushed).
     std::string storedOnDisk(int x, int y) {
+        store->waitForFlushes();
         engine::PreferenceStore reopened(data.root() / "prefs.dat", context.log());
         reopened.load();
         return reopened.getString("map_1_" + std::to_string(x) + "_" + std::to_string(y));

@@ -94,6 +94,7 @@ TEST_F(SelectMapTest, ANewMapTakesTheSmallestFreeNumberAndTheNextSlot) {
     EXPECT_EQ(world.takeSounds().size(), 2u) << "the list's music, then the tap";
 
     // Not flushed: a crash now would forget the new slot.
+    world.store->waitForFlushes();
     engine::PreferenceStore disk(world.data.root() / "prefs.dat", world.context.log());
     disk.load();
     EXPECT_EQ(disk.getString("Map_Number_3"), "");
@@ -118,6 +119,7 @@ TEST_F(SelectMapTest, DeletingSlotOneOfThreeShiftsTheOthersAndFreesItsName) {
     EXPECT_TRUE(world.store->hasKey("map_1_0_0") && world.store->hasKey("map_1_RoadPos_0_0"))
         << "every cell entry is written, as empty text";
 
+    world.store->waitForFlushes();
     engine::PreferenceStore disk(world.data.root() / "prefs.dat", world.context.log());
     disk.load();
     EXPECT_EQ(disk.getInt("mapnumber"), 2) << "flushed";

@@ -159,6 +159,7 @@ TEST_F(StartScreenTest, FirstLaunchCreatesMapOneAndOpensTheGameDirectly) {
     EXPECT_EQ(world.sounds[0].clip.rfind("随机音效/", 0), 0u);
 
     // "FirstOpenGame" reached the disk with the press.
+    world.store->waitForFlushes();
     engine::PreferenceStore disk(world.data.root() / "prefs.dat", world.context.log());
     disk.load();
     EXPECT_EQ(disk.getInt("FirstOpenGame"), 1);

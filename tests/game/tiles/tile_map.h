@@ -155,6 +155,7 @@ class TileMap {
     std::string stored(const std::string& key) { return store->getString(key); }
     // What a fresh launch would read: the entry as last flushed to disk.
     std::string storedOnDisk(const std::string& key) {
+        store->waitForFlushes();
         engine::PreferenceStore reopened(data.root() / "prefs.dat", context.log());
         reopened.load();
         return reopened.getString(key);
