@@ -327,6 +327,11 @@ void Application::flushPreferences() {
 void Application::close() {
     if (closed_ || !context_) return;
     closed_ = true;
+    // Leaving the app goes through the pause a phone sends before it ends an
+    // app, so what pauses save (the open map's thumbnail, the preferences) is
+    // as fresh after a quit as after a trip to the background. An app that
+    // is paused already has saved and only flushes.
+    pause();
     flushPreferences();
     context_->log().info("Quit" + (quitReason_.empty() ? std::string() : " (" + quitReason_ + ")"));
 }

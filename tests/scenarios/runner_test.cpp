@@ -427,5 +427,29 @@ TEST_F(RunnerTest, WindowGoingAwayPausesAndFlushesAndCloseQuits) {
     EXPECT_EQ(application->quitReason(), "window closed");
 }
 
+// Quitting pauses first, once: a minimised window that is then closed
+// does not pause twice, a running one is paused and its pause saved.
+TEST_F(RunnerTest, QuitPausesARunningAppOnceAndSavesWhatThePauseWrote) {
+    struct Case {
+        bool pausedBefore;
+        std::vector<bool> heard;
+    };
+    for (const Case& c : {Case{false, {true}}, Case{true, {true}}}) {
+        SCOPED_TRACE(c.pausedBefore ? "paused before" : "running");
+        open();
+        PauseProbe& probe = Object::createRoot(context(), "Pauser").addComponent<PauseProbe>();
+        ASSERT_TRUE(run("frames 2").ok);
+        if (c.pausedBefore) application->onWindowEvent(WindowEvent::Minimized);
+        const int frame = static_cast<int>(context().clock().frameCount());
+        application->close();
+        EXPECT_EQ(probe.heard, c.heard);
+        Log log;
+        log.setEchoToStderr(false);
+        PreferenceStore onDisk(*options.dataFolder / app::Application::kPreferencesFile, log);
+        ASSERT_EQ(onDisk.load(), PreferenceStore::LoadResult::Loaded);
+        EXPECT_EQ(onDisk.getInt("pausedAtFrame"), frame);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
