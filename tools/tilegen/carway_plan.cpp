@@ -136,8 +136,6 @@ std::vector<GuidePoint> planCarway(岔路 shape) {
         for (方向 side : {方向::上, 方向::下, 方向::左, 方向::右}) {
             if (sides.has(side)) guides.push_back(spawn(side, 0.1));
         }
-    } else if (shape == 岔路::上下路) {
-        guides.push_back(spawn(方向::上, 0));
     } else if (shape == 岔路::左右路) {
         guides.push_back(spawn(方向::右, 0));
     }

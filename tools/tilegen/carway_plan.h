@@ -6,7 +6,9 @@
 // end it turns left twice and drives back out. Each turn is a guide point
 // placed ahead of the turn point by the distance at which the car's front
 // sensor reaches it, so that the car's centre turns on the crossing lane.
-// Straight roads and dead ends also carry one spawn point.
+// Dead ends and the straight 左右路 also carry one spawn point. The straight
+// 上下路 carries none: a lone road is drawn as 上下路, and a car started
+// there would drive off it onto the grass.
 
 #include <vector>
 

@@ -1,9 +1,11 @@
 // The carway templates lead cars along their roads: on a town with every
 // kind of junction, bend, dead end, road-side building, tree-lined and big
-// road, no car ever leaves the road.
+// road, no car ever leaves the road, and a road laid piece by piece starts
+// no car that drives off its first piece.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -50,6 +52,31 @@ class CarwayTest : public testing::TileMapTest {
         if (std::abs(r) <= kHalfWidth && ((upArm && u > 0) || (downArm && u < 0))) return true;
         return std::abs(u) <= kHalfWidth && ((rightArm && r > 0) || (leftArm && r < 0));
     }
+
+    // Runs `steps` physics steps; fails at the first car off the road and
+    // returns the most cars seen at once.
+    int driveOnRoads(int steps, std::set<std::string>* headingsSeen = nullptr) {
+        int carsSeen = 0;
+        for (int step = 0; step < steps; ++step) {
+            context.runFrame(0.02);
+            for (const auto& child : cars->children()) {
+                const Car* car = child->getComponent<Car>();
+                if (!car || child->isDestroyPending()) continue;
+                const CellPoint at = cellPointOf(child->transform().position());
+                const RoadSpriteChange* road = tile(at.x, at.y);
+                if (!road || !onRoad(road->road, at.u, at.r)) {
+                    ADD_FAILURE() << "a car heading " << toText(car->way) << " at (" << at.u << ", "
+                                  << at.r << ") in " << at.x << "_" << at.y << " ("
+                                  << (road ? toText(road->road) : "no road") << ") after " << step
+                                  << " steps";
+                    return carsSeen;
+                }
+                if (headingsSeen) headingsSeen->insert(toText(car->way));
+            }
+            carsSeen = std::max(carsSeen, static_cast<int>(cars->childCount()));
+        }
+        return carsSeen;
+    }
 };
 
 TEST_F(CarwayTest, CarsStayOnTheRoadsOfATown) {
@@ -75,25 +102,40 @@ TEST_F(CarwayTest, CarsStayOnTheRoadsOfATown) {
     errors();
 
     std::set<std::string> headingsSeen;
-    int carsSeen = 0;
-    for (int step = 0; step < 2000; ++step) {
-        context.runFrame(0.02);
-        for (const auto& child : cars->children()) {
-            const Car* car = child->getComponent<Car>();
-            if (!car || child->isDestroyPending()) continue;
-            const CellPoint at = cellPointOf(child->transform().position());
-            RoadSpriteChange* road = tile(at.x, at.y);
-            ASSERT_NE(road, nullptr) << "a car left the roads at cell " << at.x << "_" << at.y
-                                     << " after " << step << " steps";
-            ASSERT_TRUE(onRoad(road->road, at.u, at.r))
-                << "a car at (" << at.u << ", " << at.r << ") in " << at.x << "_" << at.y << " ("
-                << toText(road->road) << ") after " << step << " steps";
-            headingsSeen.insert(toText(car->way));
-        }
-        carsSeen = std::max(carsSeen, static_cast<int>(cars->childCount()));
-    }
+    const int carsSeen = driveOnRoads(2000, &headingsSeen);
     EXPECT_GT(carsSeen, 10);
     EXPECT_EQ(headingsSeen.size(), 4u);
+}
+
+// A lone road is drawn as the straight 上下路; a car started there would
+// drive off it at once, or when the next piece joins it from the side.
+// First pieces on a grid, three or four of each case: left alone, or
+// joined at once by a second piece on one of the four sides.
+TEST_F(CarwayTest, AFirstPieceOfRoadStartsNoCarThatDrivesOffIt) {
+    struct Side {
+        int dx, dy;
+    };
+    const Side cases[] = {{0, 0}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    std::vector<std::pair<int, int>> first, next;
+    int index = 0;
+    for (int x = 1; x < 17; x += 4) {
+        for (int y = 1; y < 17; y += 4) {
+            const Side side = cases[index++ % 5];
+            first.push_back({x, y});
+            if (side.dx != 0 || side.dy != 0) next.push_back({x + side.dx, y + side.dy});
+        }
+    }
+    placeAll(first, 建筑::小马路);
+    ASSERT_EQ(shape(1, 1), "上下路");
+    placeAll(next, 建筑::小马路);
+    ASSERT_EQ(shape(1, 5), "上单向路");
+    ASSERT_EQ(shape(1, 9), "下单向路");
+    ASSERT_EQ(shape(1, 13), "左单向路");
+    ASSERT_EQ(shape(5, 1), "右单向路");
+    ASSERT_EQ(shape(5, 5), "上下路");
+    errors();
+
+    EXPECT_GT(driveOnRoads(500), 0) << "the joined pieces start cars";
 }
 
 }  // namespace
