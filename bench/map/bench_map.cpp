@@ -10,6 +10,8 @@
 //         store's writer thread), and the time until the writer completed it.
 // Medians with p10-p90 over interleaved rounds.
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 using town::建筑;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kRounds = 40;
+constexpr int kTapRounds = 200;
 
 // Kinds without road or water tiles, so the load measures buildings.
 const 建筑 kKinds[] = {建筑::住房, 建筑::学校,   建筑::风车, 建筑::草地,   建筑::医院,  建筑::银行,
@@ -54,6 +57,14 @@ const 建筑 kKinds[] = {建筑::住房, 建筑::学校,   建筑::风车, 建�
 struct Stats {
     double median, p10, p90;
 };
+// CPU time of the calling thread: what the tap costs the main thread even
+// when the shared host takes the core away in the middle of it.
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 Stats statsOf(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
@@ -147,18 +158,23 @@ class MapBench {
 
     // One building tap on the empty cell (0, 0) of a loaded map, timed, then
     // the shovel empties it again.
-    double tap(town::GameUnit& cell) {
+    struct TapTime {
+        double wallMs, cpuMs;
+    };
+    TapTime tap(town::GameUnit& cell) {
         auto& game = town::GameManager::Main();
         game.selectjianzhu = true;
         game.selectnow = town::元素::建筑元素;
         const auto a = Clock::now();
+        const double cpuA = threadCpuMs();
         game.ChangeJianzhu(cell);
+        const double cpuB = threadCpuMs();
         const auto b = Clock::now();
         context.runFrame(1.0 / 60.0);
         game.selectnow = town::元素::铲子元素;
         game.ChangeJianzhu(cell);
         context.runFrame(1.0 / 60.0);
-        return std::chrono::duration<double, std::milli>(b - a).count();
+        return {std::chrono::duration<double, std::milli>(b - a).count(), cpuB - cpuA};
     }
 
   private:
@@ -169,7 +185,7 @@ class MapBench {
 
 int main() {
     MapBench bench;
-    std::vector<double> loads, starts, taps;
+    std::vector<double> loads, starts, taps, tapsCpu;
     for (int round = 0; round < kRounds + 3; ++round) {
         const double load = bench.loadMap(false);
         if (round < 3) continue;
@@ -180,9 +196,11 @@ int main() {
     bench.store->setString("map_1_0_0", "");
     bench.loadMap(true);
     town::GameUnit& cell = *town::GameManager::Main().gameunit->unitAt(0, 0);
-    for (int round = 0; round < kRounds + 3; ++round) {
-        const double tap = bench.tap(cell);
-        if (round >= 3) taps.push_back(tap);
+    for (int round = 0; round < kTapRounds + 3; ++round) {
+        const MapBench::TapTime tap = bench.tap(cell);
+        if (round < 3) continue;
+        taps.push_back(tap.wallMs);
+        tapsCpu.push_back(tap.cpuMs);
     }
     bench.store->waitForFlushes();
     std::vector<double> flushCalls, flushesCompleted;
@@ -196,7 +214,7 @@ int main() {
         flushCalls.push_back(std::chrono::duration<double, std::milli>(b - a).count());
         flushesCompleted.push_back(std::chrono::duration<double, std::milli>(c - a).count());
     }
-    const Stats l = statsOf(loads), s = statsOf(starts), t = statsOf(taps);
+    const Stats l = statsOf(loads), s = statsOf(starts), t = statsOf(taps), tc = statsOf(tapsCpu);
     const Stats f = statsOf(flushCalls), w = statsOf(flushesCompleted);
     std::printf(
         "load of a full stored map (324 cells) to isready: %.2f ms (p10 %.2f, p90 %.2f) = %.3f of "
@@ -212,6 +230,10 @@ int main() {
         "a frame "
         "(goal <= 0.05)\n",
         t.median, t.p10, t.p90, t.median / kFrameMs);
+    std::printf(
+        "  the same tap in main-thread CPU time:            %.3f ms (p10 %.3f, p90 %.3f) = %.3f of "
+        "a frame\n",
+        tc.median, tc.p10, tc.p90, tc.median / kFrameMs);
     std::printf(
         "  of which the flush call (hand-over to the writer): %.3f ms (p10 %.3f, p90 %.3f) = %.3f "
         "of a frame\n",

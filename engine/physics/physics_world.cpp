@@ -193,7 +193,7 @@ bool PhysicsWorld::isTouching(const Collider& a, const Collider& b) const {
 }
 
 template <class Test>
-std::vector<Collider*> PhysicsWorld::query(Test&& test) {
+std::vector<Collider*> PhysicsWorld::query(const ColliderFilter& accept, Test&& test) {
     struct Hit {
         float z;
         std::uint64_t serial;
@@ -202,7 +202,8 @@ std::vector<Collider*> PhysicsWorld::query(Test&& test) {
     std::vector<Hit> hits;
     for (const Handle<Collider>& handle : colliders_) {
         Collider* collider = handle.get();
-        if (!collider || !collider->isActiveAndEnabled()) continue;
+        if (!collider || (accept && !accept(*collider))) continue;
+        if (!collider->isActiveAndEnabled()) continue;
         const Rigidbody* body = collider->attachedRigidbody();
         if (body && !body->simulated) continue;
         collider->computeWorldShape(queryShape_);
@@ -219,11 +220,16 @@ std::vector<Collider*> PhysicsWorld::query(Test&& test) {
 }
 
 std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius) {
-    return query([&](const WorldShape& s) { return overlapsCircle(s, center, radius); });
+    return overlapCircleAll(center, radius, {});
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius,
+                                                      const ColliderFilter& accept) {
+    return query(accept, [&](const WorldShape& s) { return overlapsCircle(s, center, radius); });
 }
 
 std::vector<Collider*> PhysicsWorld::overlapPointAll(Vec2 point) {
-    return query([&](const WorldShape& s) { return containsPoint(s, point); });
+    return query({}, [&](const WorldShape& s) { return containsPoint(s, point); });
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point) {

@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -58,6 +59,12 @@ class PhysicsWorld {
     void step();
 
     std::vector<Collider*> overlapCircleAll(Vec2 center, float radius);
+    // The same, limited to the colliders `accept` takes. It sees each collider
+    // before any other test, so a narrow filter spares the shape work of the
+    // rest (a world full of building footprints, a search for a few animals).
+    using ColliderFilter = std::function<bool(const Collider&)>;
+    std::vector<Collider*> overlapCircleAll(Vec2 center, float radius,
+                                            const ColliderFilter& accept);
     // The first of overlapPointAll, or nullptr.
     Collider* overlapPoint(Vec2 point);
     std::vector<Collider*> overlapPointAll(Vec2 point);
@@ -103,7 +110,7 @@ class PhysicsWorld {
     void report(Change change, const Contact& contact);
     void reportExit(const Contact& contact, bool sparingTheDying);
     template <class Test>
-    std::vector<Collider*> query(Test&& test);
+    std::vector<Collider*> query(const ColliderFilter& accept, Test&& test);
 
     std::vector<Handle<Collider>> colliders_;
     std::vector<Contact> contacts_;  // sorted by key

@@ -132,15 +132,18 @@ void GamePosUnit::showSmoke(GameUnit& unit) {
     startCoroutine(destroyAfter(smoke->handle(), kSmokeSeconds));
 }
 
+// Only colliders on animals are tested: the map is full of building
+// footprints, and their shapes need not be worked out for a cheer.
 void GamePosUnit::cheerAround(engine::Object& anchor) {
     auto* world = context().findSingle<engine::PhysicsWorld>();
     if (!world) return;
+    const auto onAnimal = [](const engine::Collider& collider) {
+        return collider.object().getComponent<AnimalCheer>() != nullptr;
+    };
     std::vector<engine::Handle<AnimalCheer>> animals;
     for (engine::Collider* collider :
-         world->overlapCircleAll(anchor.transform().position().xy(), kCheerRadius)) {
-        if (auto* animal = collider->object().getComponent<AnimalCheer>()) {
-            animals.emplace_back(animal);
-        }
+         world->overlapCircleAll(anchor.transform().position().xy(), kCheerRadius, onAnimal)) {
+        animals.emplace_back(collider->object().getComponent<AnimalCheer>());
     }
     for (const auto& animal : animals) {
         if (AnimalCheer* a = animal.get()) a->SetHappyTime(anchor);

@@ -33,6 +33,17 @@ TEST_F(OverlapQueryTest, CircleFindsEveryLiveColliderItTouches) {
     EXPECT_TRUE(world.overlapCircleAll({20, 20}, 3).empty());
 }
 
+TEST_F(OverlapQueryTest, AFilteredCircleKeepsOnlyWhatTheFilterTakes) {
+    const auto named = [](std::string prefix) {
+        return [prefix](const Collider& c) { return c.object().name().rfind(prefix, 0) == 0; };
+    };
+    EXPECT_EQ(names(world.overlapCircleAll({0, 0}, 2, named("t"))), (Names{"trigger", "touching"}));
+    EXPECT_EQ(names(world.overlapCircleAll({0, 0}, 1.99f, named("t"))), (Names{"trigger"}));
+    EXPECT_TRUE(world.overlapCircleAll({0, 0}, 2, named("far")).empty()) << "out of reach";
+    EXPECT_TRUE(world.overlapCircleAll({0, 0}, 2, named("parked")).empty()) << "not simulated";
+    EXPECT_TRUE(world.overlapCircleAll({0, 0}, 2, named("disabled")).empty());
+}
+
 TEST_F(OverlapQueryTest, PointFindsWhatContainsIt) {
     EXPECT_EQ(names(world.overlapPointAll({0.5f, 0})), (Names{"solid", "trigger"}))
         << "the box's edge and the circle's rim meet there";
