@@ -12,16 +12,22 @@
 // host, whose speed drifts.
 //
 // Three zooms, interleaved: the scene's own camera size and the widest and
-// narrowest the pinch and the wheel allow. Each zoom is entered with one
-// unmeasured frame (which resamples the pictures for the new size; that
-// frame is reported separately), then one measured frame. Medians with
-// p10-p90.
+// narrowest the pinch and the wheel allow. Each visit of a zoom times the
+// first frame after the change (the whole view moved: every picture is
+// drawn again, at a new size), runs a few frames of watching the town, and
+// times the next one (the measured frame: cars and animals move, the rest
+// stands). The visits' order turns every round. Medians with p10-p90.
+//
+//   bench_town [--engine-only] [PNG_PREFIX]
+// --engine-only leaves the SDL replays out (for profiling the engine's
+// frame); PNG_PREFIX saves the last engine frame and its replay.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sdl_render_backend.h"
 #include "game/core/game_manager.h"
 #include "game/life/car.h"
 #include "game/map/game_pos_unit.h"
@@ -52,6 +59,8 @@ constexpr int kRounds = 60, kWarmUpRounds = 3;
 constexpr int kAnimals = 30;
 // Game time before measuring: cars spread out, animals start walking.
 constexpr int kDriveFrames = 600, kWalkFrames = 300;
+// Frames of watching between the zoom change and the measured frame.
+constexpr int kWatchFrames = 5;
 const std::filesystem::path kData = std::filesystem::temp_directory_path() / "tinytown-bench-town";
 
 struct Stats {
@@ -70,33 +79,16 @@ struct Zoom {
     Zoom(const char* label, float cameraSize) : name(label), size(cameraSize) {}
     const char* name;
     float size;  // the camera's orthographic size
-    std::vector<double> engine, render, copies, scaled, ratioCopies, ratioScaled, entering;
-    std::size_t pictures = 0, drawn = 0;
+    // Per measured visit, milliseconds.
+    std::vector<double> frame, render, entering, copies, scaled;
+    std::vector<double> ratioCopies, ratioScaled, ratioEntering;
+    std::size_t pictures = 0, onScreen = 0, reused = 0;
 };
 
 engine::Object* rootNamed(engine::Context& context, const std::string& name) {
     for (engine::Object* root : context.scenes().roots())
         if (root->name() == name) return root;
     return nullptr;
-}
-
-int countCars(engine::Object& map) {
-    engine::Object* cars = map.find("MoveMap/Car");
-    if (!cars) return 0;
-    int n = 0;
-    for (const auto& child : cars->children())
-        if (!child->isDestroyPending() && child->getComponent<town::Car>()) ++n;
-    return n;
-}
-
-int countAnimals() {
-    town::GamePosUnit* grid = town::GameManager::Main().posunit.get();
-    engine::Object* container = grid ? grid->Animal.get() : nullptr;
-    if (!container) return 0;
-    int n = 0;
-    for (const auto& child : container->children())
-        if (!child->isDestroyPending()) ++n;
-    return n;
 }
 
 // Share of pixels whose colour differs by more than 2 in some channel.
@@ -111,7 +103,7 @@ double differingShare(const engine::Bitmap& a, const engine::Bitmap& b) {
             }
         }
     }
-    return double(differing) / (a.pixels.size() / 4);
+    return double(differing) / double(a.pixels.size() / 4);
 }
 
 void savePng(const engine::Bitmap& frame, const std::string& file) {
@@ -120,150 +112,226 @@ void savePng(const engine::Bitmap& frame, const std::string& file) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-void printStats(const char* label, const Stats& s, const char* unit = "ms") {
-    std::printf("  %-44s %7.2f %s (p10 %.2f, p90 %.2f)\n", label, s.median, unit, s.p10, s.p90);
+void printStats(const char* label, const Stats& s) {
+    std::printf("  %-46s %7.2f ms (p10 %.2f, p90 %.2f)\n", label, s.median, s.p10, s.p90);
+}
+void printRatio(const char* label, const Stats& s, const char* goal) {
+    std::printf("  %-46s %7.2f    (p10 %.2f, p90 %.2f%s)\n", label, s.median, s.p10, s.p90, goal);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::filesystem::remove_all(kData);
-    app::AppOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.scene = "Start";
-    options.assetFolder = TOWN_ASSET_DIR;
-    options.dataFolder = kData;
-    app::Application application(options, app::setUpGame);
-    std::string error;
-    if (!application.open(error) || !application.runUntilFirstScene()) {
-        std::fprintf(stderr, "bench_town: %s\n", error.c_str());
-        return 1;
+// The game with the town loaded, the recorder between the render step and
+// the headless backend, and the render stage timed by hooks around it.
+class Town {
+  public:
+    bool open() {
+        app::AppOptions options;
+        options.headless = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.scene = "Start";
+        options.assetFolder = TOWN_ASSET_DIR;
+        options.dataFolder = kData;
+        application_ = std::make_unique<app::Application>(options, app::setUpGame);
+        std::string error;
+        if (!application_->open(error) || !application_->runUntilFirstScene()) {
+            std::fprintf(stderr, "bench_town: %s\n", error.c_str());
+            return false;
+        }
+        engine::Context& c = context();
+        c.log().setEchoToStderr(false);
+        engine::PreferenceStore* store = c.findSingle<engine::PreferenceStore>();
+        if (!store) return false;
+        bench::storeTown(*store, "map_1");
+        auto& game = town::GameManager::Main();
+        game.mapname = "map_1";
+        c.scenes().loadScene("Game");
+        for (int i = 0; i < 10 && !(game.posunit && game.posunit->isready); ++i) frame();
+        map_ = rootNamed(c, "Map");
+        engine::Object* cameraObject = rootNamed(c, "Main Camera");
+        camera_ = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
+        if (!game.posunit || !game.posunit->isready || !map_ || !camera_) {
+            std::fprintf(stderr, "bench_town: the game scene did not load its map\n");
+            return false;
+        }
+        auto& render = *c.findSingle<engine::RenderSystem>();
+        backend_ = dynamic_cast<engine::SdlRenderBackend*>(&render.backend());
+        recorder_ = std::make_unique<bench::DrawRecorder>(render.backend());
+        render.setBackend(*recorder_);
+        auto& hooks = c.hooks().render;
+        hooks.insert(hooks.begin(), [this] { renderStart_ = Clock::now(); });
+        hooks.push_back([this] { renderMs_ = millisSince(renderStart_); });
+        return true;
     }
-    engine::Context& context = application.context();
-    context.log().setEchoToStderr(false);
 
-    engine::PreferenceStore* store = context.findSingle<engine::PreferenceStore>();
-    if (!store) {
-        std::fprintf(stderr, "bench_town: no preference store\n");
-        return 1;
-    }
-    bench::storeTown(*store, "map_1");
-    auto& game = town::GameManager::Main();
-    game.mapname = "map_1";
-    context.scenes().loadScene("Game");
-    for (int i = 0; i < 10 && !(game.posunit && game.posunit->isready); ++i)
-        context.runFrame(kFrameSeconds);
-    engine::Object* map = rootNamed(context, "Map");
-    engine::Object* cameraObject = rootNamed(context, "Main Camera");
-    engine::Camera* camera = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
-    if (!game.posunit || !game.posunit->isready || !map || !camera) {
-        std::fprintf(stderr, "bench_town: the game scene did not load its map\n");
-        return 1;
+    engine::Context& context() { return application_->context(); }
+    engine::Camera& camera() { return *camera_; }
+    const bench::DrawRecorder& recorder() const { return *recorder_; }
+    double lastRenderMs() const { return renderMs_; }
+    std::size_t reusedCalls() const { return backend_ ? backend_->reusedCalls() : 0; }
+    engine::Bitmap shownFrame() { return context().findSingle<engine::RenderSystem>()->readPixels(); }
+
+    // One frame, in milliseconds.
+    double frame() {
+        const auto t = Clock::now();
+        context().runFrame(kFrameSeconds);
+        return millisSince(t);
     }
 
-    auto& render = *context.findSingle<engine::RenderSystem>();
-    bench::DrawRecorder recorder(render.backend());
-    render.setBackend(recorder);
+    int cars() const {
+        engine::Object* cars = map_->find("MoveMap/Car");
+        if (!cars) return 0;
+        int n = 0;
+        for (const auto& child : cars->children())
+            if (!child->isDestroyPending() && child->getComponent<town::Car>()) ++n;
+        return n;
+    }
+    int animals() const {
+        town::GamePosUnit* grid = town::GameManager::Main().posunit.get();
+        engine::Object* container = grid ? grid->Animal.get() : nullptr;
+        if (!container) return 0;
+        int n = 0;
+        for (const auto& child : container->children())
+            if (!child->isDestroyPending()) ++n;
+        return n;
+    }
 
-    // The render stage's share of the frame, timed by hooks around it.
-    Clock::time_point renderStart;
-    double renderMs = 0;
-    auto& renderHooks = context.hooks().render;
-    renderHooks.insert(renderHooks.begin(), [&] { renderStart = Clock::now(); });
-    renderHooks.push_back([&] { renderMs = millisSince(renderStart); });
+  private:
+    // The recorder outlives the run, whose last frames (the quit's
+    // thumbnail) still draw through it.
+    std::unique_ptr<bench::DrawRecorder> recorder_;
+    std::unique_ptr<app::Application> application_;
+    engine::SdlRenderBackend* backend_ = nullptr;
+    engine::Object* map_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+    Clock::time_point renderStart_;
+    double renderMs_ = 0;
+};
 
-    const int carsAtLoad = countCars(*map);
-    for (int i = 0; i < kDriveFrames; ++i) context.runFrame(kFrameSeconds);
-    const int animalsPlaced = bench::placeAnimals(context, kAnimals);
-    for (int i = 0; i < kWalkFrames; ++i) context.runFrame(kFrameSeconds);
-    const int carsBefore = countCars(*map), animalsBefore = countAnimals();
-    std::printf("town: %zu road cells of 324, %d cars spawned at load, %d after %.0f s of driving; "
-                "%d animals placed, %d on the map\n",
-                bench::roadCells().size(), carsAtLoad, carsBefore,
-                (kDriveFrames + kWalkFrames) * kFrameSeconds, animalsPlaced, animalsBefore);
+void report(const std::vector<Zoom>& zooms) {
+    const Stats base = statsOf(zooms[0].frame);
+    for (const Zoom& zoom : zooms) {
+        const Stats f = statsOf(zoom.frame), e = statsOf(zoom.entering);
+        std::printf(
+            "%s (orthographic size %.0f): %zu pictures painted, %zu on screen, %zu calls reused\n",
+            zoom.name, zoom.size, zoom.pictures, zoom.onScreen, zoom.reused);
+        printStats("frame while watching (update + render):", f);
+        printStats("  of which the render stage:", statsOf(zoom.render));
+        printStats("raw SDL, 1:1 copies of the drawn pixels:", statsOf(zoom.copies));
+        printStats("raw SDL, the pictures scaled by SDL:", statsOf(zoom.scaled));
+        printStats("first frame after the zoom change:", e);
+        printRatio("ratio frame / raw 1:1 copies:", statsOf(zoom.ratioCopies), "; goal <= 1.3");
+        printRatio("ratio first frame / raw 1:1 copies:", statsOf(zoom.ratioEntering), "");
+        printRatio("ratio frame / raw SDL scaling:", statsOf(zoom.ratioScaled), "");
+        printRatio("frame as a share of 60 Hz:",
+                   {f.median / kFrameMs, f.p10 / kFrameMs, f.p90 / kFrameMs}, "; goal <= 0.5");
+        printRatio("first frame as a share of 60 Hz:",
+                   {e.median / kFrameMs, e.p10 / kFrameMs, e.p90 / kFrameMs}, "");
+        if (&zoom != &zooms[0]) {
+            std::printf("  %-46s %7.2f    (goal <= 2)\n", "frame vs the scene zoom's frame:",
+                        f.median / base.median);
+            std::printf("  %-46s %7.2f\n", "first frame vs the scene zoom's first frame:",
+                        e.median / statsOf(zooms[0].entering).median);
+        }
+    }
+}
+
+int run(bool engineOnly, const std::string& pngPrefix) {
+    Town town;
+    if (!town.open()) return 1;
+    const int carsAtLoad = town.cars();
+    for (int i = 0; i < kDriveFrames; ++i) town.frame();
+    const int animalsPlaced = bench::placeAnimals(town.context(), kAnimals);
+    for (int i = 0; i < kWalkFrames; ++i) town.frame();
+    const int carsBefore = town.cars(), animalsBefore = town.animals();
+    std::printf(
+        "town: %zu road cells of 324, %d cars spawned at load, %d after %.0f s of driving; "
+        "%d animals placed, %d on the map\n",
+        bench::roadCells().size(), carsAtLoad, carsBefore,
+        (kDriveFrames + kWalkFrames) * kFrameSeconds, animalsPlaced, animalsBefore);
     if (carsBefore == 0 || animalsBefore == 0) {
         std::fprintf(stderr, "bench_town: no cars or no animals on the map\n");
         return 1;
     }
 
-    std::vector<Zoom> zooms = {{"scene zoom", camera->orthographicSize},
+    std::vector<Zoom> zooms = {{"scene zoom", town.camera().orthographicSize},
                                {"widest zoom", town::MapMove::kMaxSize},
                                {"narrowest zoom", town::MapMove::kMinSize}};
     bench::SdlReplay copies(kWidth, kHeight, bench::SdlReplay::Pixels::DrawnSize);
     bench::SdlReplay scaled(kWidth, kHeight, bench::SdlReplay::Pixels::Original);
-    double sceneDiffers = -1;
+    double differs = -1;
     for (int round = 0; round < kWarmUpRounds + kRounds; ++round) {
         const bool measured = round >= kWarmUpRounds;
         for (std::size_t k = 0; k < zooms.size(); ++k) {
-            // The order of the zooms turns every round.
             Zoom& zoom = zooms[(k + round) % zooms.size()];
-            camera->orthographicSize = zoom.size;
+            town.camera().orthographicSize = zoom.size;
+            const double entering = town.frame();
+            for (int i = 0; i < kWatchFrames; ++i) town.frame();
+            const double frame = town.frame();
+            const double render = town.lastRenderMs();
+            const std::size_t reused = town.reusedCalls();
+            if (engineOnly) {
+                if (measured) zoom.frame.push_back(frame);
+                continue;
+            }
+            copies.prepare(town.recorder().calls());
+            scaled.prepare(town.recorder().calls());
             auto t = Clock::now();
-            context.runFrame(kFrameSeconds);
-            const double entering = millisSince(t);
-            t = Clock::now();
-            context.runFrame(kFrameSeconds);
-            const double frame = millisSince(t);
-            copies.prepare(recorder.calls());
-            scaled.prepare(recorder.calls());
-            t = Clock::now();
             copies.draw();
             const double copyMs = millisSince(t);
             t = Clock::now();
             scaled.draw();
             const double scaledMs = millisSince(t);
             if (!measured) continue;
+            zoom.frame.push_back(frame);
+            zoom.render.push_back(render);
             zoom.entering.push_back(entering);
-            zoom.engine.push_back(frame);
-            zoom.render.push_back(renderMs);
             zoom.copies.push_back(copyMs);
             zoom.scaled.push_back(scaledMs);
             zoom.ratioCopies.push_back(frame / copyMs);
             zoom.ratioScaled.push_back(frame / scaledMs);
-            zoom.pictures = recorder.pictureCount();
-            zoom.drawn = copies.copies();
-            if (&zoom == &zooms[0]) {
-                const auto shown = render.readPixels();
-                sceneDiffers = differingShare(shown, copies.frame());
-                if (argc > 1 && round + 1 == kWarmUpRounds + kRounds) {
-                    savePng(shown, std::string(argv[1]) + "_engine.png");
-                    savePng(copies.frame(), std::string(argv[1]) + "_sdl.png");
-                }
+            zoom.ratioEntering.push_back(entering / copyMs);
+            zoom.pictures = town.recorder().pictureCount();
+            zoom.onScreen = copies.copies();
+            zoom.reused = reused;
+            if (&zoom != &zooms[0]) continue;
+            const engine::Bitmap shown = town.shownFrame();
+            differs = std::max(differs, differingShare(shown, copies.frame()));
+            if (!pngPrefix.empty() && round + 1 == kWarmUpRounds + kRounds) {
+                savePng(shown, pngPrefix + "_engine.png");
+                savePng(copies.frame(), pngPrefix + "_sdl.png");
             }
         }
         // One more frame, so that the measured frames do not keep the same
         // place in the 50 Hz physics steps' pattern over the 60 Hz frames.
-        context.runFrame(kFrameSeconds);
+        town.frame();
     }
-    const int carsAfter = countCars(*map), animalsAfter = countAnimals();
-
     std::printf("cars during the measurement: %d at the start, %d at the end; animals %d, %d\n",
-                carsBefore, carsAfter, animalsBefore, animalsAfter);
-    std::printf("replayed frame vs engine frame (scene zoom): %.2f %% of pixels differ\n",
-                sceneDiffers * 100);
-    const Stats base = statsOf(zooms[0].engine);
-    for (const Zoom& zoom : zooms) {
-        const Stats e = statsOf(zoom.engine);
-        std::printf("%s (orthographic size %.0f): %zu pictures painted, %zu on screen\n", zoom.name,
-                    zoom.size, zoom.pictures, zoom.drawn);
-        printStats("engine frame (update + render):", e);
-        printStats("  of which the render stage:", statsOf(zoom.render));
-        printStats("raw SDL, 1:1 copies of the drawn pixels:", statsOf(zoom.copies));
-        printStats("raw SDL, the pictures scaled by SDL:", statsOf(zoom.scaled));
-        printStats("first frame after switching to this zoom:", statsOf(zoom.entering));
-        const Stats rc = statsOf(zoom.ratioCopies), rs = statsOf(zoom.ratioScaled);
-        std::printf("  ratio frame / raw 1:1 copies:   %.2f (p10 %.2f, p90 %.2f; goal <= 1.3)\n",
-                    rc.median, rc.p10, rc.p90);
-        std::printf("  ratio frame / raw SDL scaling:  %.2f (p10 %.2f, p90 %.2f)\n", rs.median,
-                    rs.p10, rs.p90);
-        std::printf("  share of a 60 Hz frame:         %.2f (p10 %.2f, p90 %.2f; goal <= 0.5)\n",
-                    e.median / kFrameMs, e.p10 / kFrameMs, e.p90 / kFrameMs);
-        if (&zoom != &zooms[0])
-            std::printf("  vs the scene zoom's frame:      %.2f (goal <= 2)\n",
-                        e.median / base.median);
+                carsBefore, town.cars(), animalsBefore, town.animals());
+    if (engineOnly) {
+        for (const Zoom& zoom : zooms) printStats(zoom.name, statsOf(zoom.frame));
+        return 0;
+    }
+    std::printf("replayed frames vs engine frames (scene zoom): at most %.2f %% of pixels differ\n",
+                differs * 100);
+    report(zooms);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool engineOnly = false;
+    std::string pngPrefix;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--engine-only") {
+            engineOnly = true;
+        } else {
+            pngPrefix = arg;
+        }
     }
     std::filesystem::remove_all(kData);
-    return 0;
+    const int status = run(engineOnly, pngPrefix);
+    std::filesystem::remove_all(kData);
+    return status;
 }

@@ -32,18 +32,12 @@ void HeadlessBackend::create(int width, int height) {
         return;
     }
     // Pictures in the frame's own format blend through SDL's fastest path.
-    attachRenderer(renderer, SDL_PIXELFORMAT_RGBA32, true);
+    attachRenderer(renderer, SDL_PIXELFORMAT_RGBA32, true, surface_);
 }
 
 void HeadlessBackend::resize(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
     create(width, height);
-}
-
-void HeadlessBackend::present() {
-    if (!renderer()) return;
-    SDL_RenderPresent(renderer());
-    finishFrame();
 }
 
 Vec2 HeadlessBackend::screenSize() const {

@@ -18,8 +18,6 @@ class HeadlessBackend : public SdlRenderBackend {
     // A new frame size (the automation's resize); textures upload again.
     void resize(int width, int height);
 
-    void beginFrame() override {}
-    void present() override;
     Vec2 screenSize() const override;
     std::optional<Bitmap> presentedFrame() override;
 

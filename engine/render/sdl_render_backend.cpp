@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/frame_reuse.h"
+#include "engine/render/paint_op.h"
 
 namespace engine {
 
@@ -34,27 +36,32 @@ PixelRect regionOf(const Bitmap& bitmap, const Rect& source) {
     return {x0, top, x1 - x0, bottom - top};
 }
 
-void setTint(SDL_Texture* texture, const Color& tint) {
-    const SDL_Color c = sdlColor(tint);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
+SDL_RendererFlip flipOf(Mirror mirror) {
+    return static_cast<SDL_RendererFlip>((mirror.x ? SDL_FLIP_HORIZONTAL : 0) |
+                                         (mirror.y ? SDL_FLIP_VERTICAL : 0));
 }
 
 }  // namespace
 
+SdlRenderBackend::SdlRenderBackend(Log& log) : log_(log) {}
+
 SdlRenderBackend::~SdlRenderBackend() { releaseRenderer(); }
 
 void SdlRenderBackend::attachRenderer(SDL_Renderer* renderer, std::uint32_t textureFormat,
-                                      bool prescale) {
+                                      bool prescale, SDL_Surface* screen) {
     releaseRenderer();
     renderer_ = renderer;
     textureFormat_ = textureFormat;
     prescale_ = prescale;
     cache_ = std::make_unique<TextureCache>(renderer, textureFormat, !prescale);
+    runner_ = std::make_unique<PaintRunner>(renderer);
+    if (screen) reuse_ = std::make_unique<FrameReuse>(renderer, screen, *runner_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::releaseRenderer() {
+    reuse_.reset();
+    runner_.reset();
     cache_.reset();
     if (offscreen_) SDL_DestroyTexture(offscreen_);
     offscreen_ = nullptr;
@@ -72,8 +79,30 @@ std::string SdlRenderBackend::rendererName() const {
     return info.name ? info.name : "unknown";
 }
 
-void SdlRenderBackend::finishFrame() {
-    if (cache_) cache_->endFrame();
+std::size_t SdlRenderBackend::reusedCalls() const { return reuse_ ? reuse_->reusedCalls() : 0; }
+
+void SdlRenderBackend::beginFrame() {
+    if (reuse_) reuse_->beginFrame();
+}
+
+void SdlRenderBackend::present() {
+    if (!renderer_) return;
+    if (reuse_) reuse_->endFrame();
+    SDL_RenderPresent(renderer_);
+    cache_->endFrame();
+}
+
+void SdlRenderBackend::paint(PaintOp& op) {
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        op.clipped = true;
+        op.clip = {c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
+    }
+    if (reuse_ && !inOffscreen_) {
+        reuse_->paint(op);
+    } else {
+        runner_->run(op);
+    }
 }
 
 Vec2 SdlRenderBackend::frameSize() const {
@@ -116,19 +145,16 @@ void SdlRenderBackend::drawAxisAligned(const Bitmap& bitmap, const PixelRect& re
     if (width <= 0 || height <= 0) return;
 
     const Picture picture = pictureFor(bitmap, region, width, height, mirror);
-    if (!picture.texture) return;
-    setTint(picture.texture, tint);
-    const SDL_Rect src{picture.source.x, picture.source.y, picture.source.width,
-                       picture.source.height};
-    const SDL_Rect dst{x0, y0, width, height};
-    if (!picture.flip.any()) {
-        SDL_RenderCopy(renderer_, picture.texture, &src, &dst);
-        return;
-    }
-    const int flip =
-        (picture.flip.x ? SDL_FLIP_HORIZONTAL : 0) | (picture.flip.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(renderer_, picture.texture, &src, &dst, 0.0, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
+    if (!picture.texture.texture) return;
+    PaintOp op;
+    op.kind = PaintOp::Kind::Copy;
+    op.texture = picture.texture.texture;
+    op.upload = picture.texture.upload;
+    op.color = sdlColor(tint);
+    op.flip = flipOf(picture.flip);
+    op.source = {picture.source.x, picture.source.y, picture.source.width, picture.source.height};
+    op.target = {x0, y0, width, height};
+    paint(op);
 }
 
 void SdlRenderBackend::drawRotated(const Bitmap& bitmap, const PixelRect& region,
@@ -136,34 +162,38 @@ void SdlRenderBackend::drawRotated(const Bitmap& bitmap, const PixelRect& region
     const int width = std::max(1, roundToInt(shape.width));
     const int height = std::max(1, roundToInt(shape.height));
     const Picture picture = pictureFor(bitmap, region, width, height, {shape.mirrorX, false});
-    if (!picture.texture) return;
-    setTint(picture.texture, tint);
-    const SDL_Rect src{picture.source.x, picture.source.y, picture.source.width,
-                       picture.source.height};
-    const SDL_FRect dst{shape.centre.x - width * 0.5f, shape.centre.y - height * 0.5f, float(width),
-                        float(height)};
-    SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, shape.angleDegrees, nullptr,
-                      picture.flip.x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (!picture.texture.texture) return;
+    PaintOp op;
+    op.kind = PaintOp::Kind::CopyRotated;
+    op.texture = picture.texture.texture;
+    op.upload = picture.texture.upload;
+    op.color = sdlColor(tint);
+    op.flip = flipOf({picture.flip.x, false});
+    op.source = {picture.source.x, picture.source.y, picture.source.width, picture.source.height};
+    op.rotatedTarget = {shape.centre.x - width * 0.5f, shape.centre.y - height * 0.5f,
+                        float(width), float(height)};
+    op.angle = shape.angleDegrees;
+    paint(op);
 }
 
 void SdlRenderBackend::drawGeometry(const Bitmap& bitmap, const PixelRect& region,
                                     const Vec2 corners[4], const Color& tint) {
-    SDL_Texture* texture = cache_->texture(bitmap);
-    if (!texture) return;
-    setTint(texture, {1, 1, 1, 1});
+    const CachedTexture texture = cache_->texture(bitmap);
+    if (!texture.texture) return;
     const float u0 = float(region.x) / bitmap.width;
     const float u1 = float(region.x + region.width) / bitmap.width;
     const float vTop = float(region.y) / bitmap.height;
     const float vBottom = float(region.y + region.height) / bitmap.height;
     const SDL_Color c = sdlColor(tint);
-    const SDL_Vertex vertices[4] = {
-        {{corners[0].x, corners[0].y}, c, {u0, vBottom}},
-        {{corners[1].x, corners[1].y}, c, {u0, vTop}},
-        {{corners[2].x, corners[2].y}, c, {u1, vTop}},
-        {{corners[3].x, corners[3].y}, c, {u1, vBottom}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    // The tint goes with the vertices; the texture itself is drawn untinted.
+    PaintOp op;
+    op.kind = PaintOp::Kind::Geometry;
+    op.texture = texture.texture;
+    op.upload = texture.upload;
+    op.color = {255, 255, 255, 255};
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+    for (int i = 0; i < 4; ++i) op.vertices[i] = {{corners[i].x, corners[i].y}, c, uv[i]};
+    paint(op);
 }
 
 void SdlRenderBackend::drawBitmap(const Bitmap& bitmap, const Rect& source, const Vec2 corners[4],
@@ -196,30 +226,18 @@ void SdlRenderBackend::fillQuad(const Vec2 corners[4], const Color& color) {
     for (int i = 0; i < 4; ++i) target[i] = {corners[i].x, frameHeight - corners[i].y};
     const QuadShape shape = analyseQuad(target);
     if (!visible(shape.bounds)) return;
-    const SDL_Color c = sdlColor(color);
+    PaintOp op;
+    op.color = sdlColor(color);
     if (shape.kind == QuadShape::Kind::AxisAligned) {
         const int x0 = roundToInt(shape.bounds.x), y0 = roundToInt(shape.bounds.y);
-        const SDL_Rect rect{x0, y0, roundToInt(shape.bounds.xMax()) - x0,
-                            roundToInt(shape.bounds.yMax()) - y0};
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &rect);
-        return;
+        op.kind = PaintOp::Kind::FillRect;
+        op.target = {x0, y0, roundToInt(shape.bounds.xMax()) - x0,
+                     roundToInt(shape.bounds.yMax()) - y0};
+    } else {
+        op.kind = PaintOp::Kind::FillGeometry;
+        for (int i = 0; i < 4; ++i) op.vertices[i] = {{target[i].x, target[i].y}, op.color, {0, 0}};
     }
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {{target[i].x, target[i].y}, c, {0, 0}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
-}
-
-void SdlRenderBackend::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const Clip& c = clips_.back();
-    // An empty intersection draws nothing (drawing calls check it first).
-    const SDL_Rect rect{c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    paint(op);
 }
 
 void SdlRenderBackend::pushClip(const Rect& screenRect) {
@@ -233,20 +251,19 @@ void SdlRenderBackend::pushClip(const Rect& screenRect) {
                 std::min(clip.x1, outer.x1), std::min(clip.y1, outer.y1)};
     }
     clips_.push_back(clip);
-    applyClip();
 }
 
 void SdlRenderBackend::popClip() {
     if (!renderer_ || clips_.empty()) return;
     clips_.pop_back();
-    applyClip();
 }
 
 void SdlRenderBackend::clear(const Color& color) {
     if (!renderer_) return;
-    const SDL_Color c = sdlColor(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    PaintOp op;
+    op.kind = PaintOp::Kind::Clear;
+    op.color = sdlColor(color);
+    paint(op);
 }
 
 void SdlRenderBackend::beginOffscreen(int width, int height) {
@@ -273,7 +290,7 @@ void SdlRenderBackend::beginOffscreen(int width, int height) {
         return;
     }
     screenClips_ = std::exchange(clips_, {});
-    applyClip();
+    runner_->forgetClip();
     inOffscreen_ = true;
 }
 
@@ -292,7 +309,7 @@ Bitmap SdlRenderBackend::endOffscreen() {
     SDL_SetRenderTarget(renderer_, nullptr);
     inOffscreen_ = false;
     clips_ = std::exchange(screenClips_, {});
-    applyClip();
+    runner_->forgetClip();
     return pixels;
 }
 

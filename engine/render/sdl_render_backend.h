@@ -10,6 +10,10 @@
 // TextureCache); accelerated renderers scale with linear filtering.
 // Rotated rectangles go through SDL_RenderCopyEx, anything else through
 // SDL_RenderGeometry.
+//
+// Where the screen is a surface in memory (the headless frame), screen
+// frames reuse their unchanged first part from the frame before (see
+// FrameReuse); the pixels come out the same.
 
 #include <cstdint>
 #include <memory>
@@ -22,11 +26,15 @@
 #include "engine/render/texture_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
+class FrameReuse;
 class Log;
+class PaintRunner;
+struct PaintOp;
 
 class SdlRenderBackend : public RenderBackend {
   public:
@@ -39,7 +47,9 @@ class SdlRenderBackend : public RenderBackend {
     void popClip() override;
     Vec2 frameSize() const override;
 
+    void beginFrame() override;
     void clear(const Color& color) override;
+    void present() override;
     void beginOffscreen(int width, int height) override;
     Bitmap endOffscreen() override;
 
@@ -47,19 +57,22 @@ class SdlRenderBackend : public RenderBackend {
     std::string rendererName() const;
     bool prescales() const { return prescale_; }
     const TextureCache* textures() const { return cache_.get(); }
+    // Drawing calls of the last screen frame taken from the frame before.
+    std::size_t reusedCalls() const;
 
   protected:
-    explicit SdlRenderBackend(Log& log) : log_(log) {}
+    explicit SdlRenderBackend(Log& log);
     // Takes ownership of `renderer`. `textureFormat` is the format pictures
     // are uploaded in; `prescale` turns on pre-resampled textures (software).
-    void attachRenderer(SDL_Renderer* renderer, std::uint32_t textureFormat, bool prescale);
+    // `screen`, when given, is the surface the renderer draws the screen
+    // into, whose pixels may be read and written directly (frame reuse).
+    void attachRenderer(SDL_Renderer* renderer, std::uint32_t textureFormat, bool prescale,
+                        SDL_Surface* screen = nullptr);
     // Destroys the textures, then the renderer; derived classes call it
     // before they free the window or surface the renderer draws into.
     void releaseRenderer();
     SDL_Renderer* renderer() const { return renderer_; }
     Log& log() const { return log_; }
-    // The end of a presented frame: texture bookkeeping.
-    void finishFrame();
 
   private:
     struct Clip {
@@ -70,7 +83,7 @@ class SdlRenderBackend : public RenderBackend {
     // A texture to copy from: its source rectangle, and the mirroring the
     // copy still has to do (none when a resampled copy is mirrored already).
     struct Picture {
-        SDL_Texture* texture;
+        CachedTexture texture;
         PixelRect source;
         Mirror flip;
     };
@@ -83,11 +96,14 @@ class SdlRenderBackend : public RenderBackend {
     void drawGeometry(const Bitmap& bitmap, const PixelRect& region, const Vec2 corners[4],
                       const Color& tint);
     bool visible(const Rect& bounds) const;
-    void applyClip();
+    // Draws `op` with the current clip, through the frame reuse on screen frames.
+    void paint(PaintOp& op);
 
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> cache_;
+    std::unique_ptr<PaintRunner> runner_;
+    std::unique_ptr<FrameReuse> reuse_;
     std::uint32_t textureFormat_ = 0;
     bool prescale_ = false;
     std::vector<Clip> clips_;

@@ -106,29 +106,31 @@ bool consistent(const Bitmap& bitmap) {
 }
 }  // namespace
 
-SDL_Texture* TextureCache::texture(const Bitmap& bitmap) {
-    if (!consistent(bitmap)) return nullptr;
+CachedTexture TextureCache::texture(const Bitmap& bitmap) {
+    if (!consistent(bitmap)) return {};
     Entry& entry = full_[&bitmap];
     if (!stillShows(entry, bitmap)) {
         release(entry);
         entry.texture = upload(bitmap.pixels.data(), bitmap.width, bitmap.height);
+        entry.upload = uploads_;
         entry.identity = quickIdentityOf(bitmap);
         entry.identity.fingerprint = fingerprintOf(bitmap);
         entry.verifiedFrame = frame_;
     }
     entry.lastUsed = frame_;
-    return entry.texture;
+    return {entry.texture, entry.upload};
 }
 
-SDL_Texture* TextureCache::scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
-                                         int height, Mirror mirror) {
-    if (!consistent(bitmap) || width <= 0 || height <= 0) return nullptr;
+CachedTexture TextureCache::scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
+                                          int height, Mirror mirror) {
+    if (!consistent(bitmap) || width <= 0 || height <= 0) return {};
     Entry& entry = scaled_[ScaledKey{&bitmap, region, width, height, mirror}];
     if (!stillShows(entry, bitmap)) {
         release(entry);
         const auto pixels = resampleRegion(bitmap, region, width, height, mirror);
-        if (pixels.empty()) return nullptr;
+        if (pixels.empty()) return {};
         entry.texture = upload(pixels.data(), width, height);
+        entry.upload = uploads_;
         entry.identity = quickIdentityOf(bitmap);
         entry.identity.fingerprint = fingerprintOf(bitmap);
         entry.verifiedFrame = frame_;
@@ -136,7 +138,7 @@ SDL_Texture* TextureCache::scaledTexture(const Bitmap& bitmap, const PixelRect& 
         scaledBytes_ += entry.bytes;
     }
     entry.lastUsed = frame_;
-    return entry.texture;
+    return {entry.texture, entry.upload};
 }
 
 template <class Map>

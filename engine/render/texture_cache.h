@@ -25,6 +25,13 @@ struct SDL_Texture;
 
 namespace engine {
 
+// A cached texture and the number of its upload, which tells a texture made
+// again at the same address from the one before.
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t upload = 0;
+};
+
 class TextureCache {
   public:
     static constexpr std::uint64_t kKeepFrames = 120;
@@ -38,10 +45,10 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture of the whole bitmap; null when it cannot be created.
-    SDL_Texture* texture(const Bitmap& bitmap);
+    CachedTexture texture(const Bitmap& bitmap);
     // The texture of `region` resampled to width x height and mirrored as asked.
-    SDL_Texture* scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width, int height,
-                               Mirror mirror);
+    CachedTexture scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
+                                int height, Mirror mirror);
 
     // Counts frames and drops entries unused for kKeepFrames frames.
     void endFrame();
@@ -62,6 +69,7 @@ class TextureCache {
     struct Entry {
         Identity identity;
         SDL_Texture* texture = nullptr;
+        std::uint64_t upload = 0;
         std::uint64_t lastUsed = 0;
         std::uint64_t verifiedFrame = ~std::uint64_t{0};
         std::size_t bytes = 0;

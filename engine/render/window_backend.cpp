@@ -156,12 +156,6 @@ void WindowBackend::setWindowSize(int width, int height) {
 
 std::uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
 
-void WindowBackend::present() {
-    if (!renderer()) return;
-    SDL_RenderPresent(renderer());
-    finishFrame();
-}
-
 Vec2 WindowBackend::screenSize() const {
     int width = 0, height = 0;
     if (renderer()) SDL_GetRendererOutputSize(renderer(), &width, &height);

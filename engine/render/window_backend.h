@@ -52,8 +52,6 @@ class WindowBackend final : public SdlRenderBackend {
     bool accelerated() const { return !prescales(); }
     std::uint32_t windowId() const;
 
-    void beginFrame() override {}
-    void present() override;
     Vec2 screenSize() const override;
     // A window's frame is gone once presented.
     std::optional<Bitmap> presentedFrame() override { return std::nullopt; }
