@@ -8,14 +8,22 @@
 //         (not timed);
 //   flush: the store's flush() call on its own (the hand-over to the
 //         store's writer thread), and the time until the writer completed it.
-// Medians with p10-p90 over interleaved rounds.
+// Medians with p10-p90 over interleaved rounds. The tap and the flush are
+// also given as ratios to a plain write, fsync and rename of the store's
+// bytes timed in the same round, since the shared host's speed drifts. The
+// store's writer is idle when the reference write runs.
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +71,28 @@ double threadCpuMs() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The reference: the bytes written to a temporary file, fsynced and renamed
+// into place, as a store's write does without its folder fsync.
+double plainWriteMs(const std::filesystem::path& folder, const std::string& bytes) {
+    const std::filesystem::path temporary = folder / "plain.tmp";
+    const auto start = Clock::now();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 &&
+              ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), (folder / "plain.dat").c_str()) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "bench_map: the reference write failed\n");
+        std::exit(1);
+    }
+    return msSince(start);
 }
 
 Stats statsOf(std::vector<double> v) {
@@ -181,67 +211,69 @@ class MapBench {
     double loadStartSteps_ = 0;
 };
 
+void printLine(const char* what, const Stats& s, const char* tail) {
+    std::printf("%-52s %.3f ms (p10 %.3f, p90 %.3f) = %.3f of a frame%s\n", what, s.median, s.p10,
+                s.p90, s.median / kFrameMs, tail);
+}
+
+void printRatio(const char* what, const Stats& s) {
+    std::printf("%-52s %.3f (p10 %.3f, p90 %.3f)\n", what, s.median, s.p10, s.p90);
+}
+
 }  // namespace
 
 int main() {
     MapBench bench;
-    std::vector<double> loads, starts, taps, tapsCpu;
+    std::vector<double> loads, starts;
     for (int round = 0; round < kRounds + 3; ++round) {
         const double load = bench.loadMap(false);
         if (round < 3) continue;
         loads.push_back(load);
         starts.push_back(bench.lastStartSteps());
     }
+    std::ifstream file(bench.data / "prefs.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+
     // The taps go to cell (0, 0) of a map where it is empty.
     bench.store->setString("map_1_0_0", "");
     bench.loadMap(true);
     town::GameUnit& cell = *town::GameManager::Main().gameunit->unitAt(0, 0);
+    std::vector<double> taps, tapsCpu, tapRatios;
     for (int round = 0; round < kTapRounds + 3; ++round) {
         const MapBench::TapTime tap = bench.tap(cell);
+        bench.store->waitForFlushes();
+        const double reference = plainWriteMs(bench.data, bytes);
+        // A frame between the write and the next tap, as the game runs frames between taps.
+        bench.context.runFrame(1.0 / 60.0);
         if (round < 3) continue;
         taps.push_back(tap.wallMs);
         tapsCpu.push_back(tap.cpuMs);
+        tapRatios.push_back(tap.wallMs / reference);
     }
-    bench.store->waitForFlushes();
-    std::vector<double> flushCalls, flushesCompleted;
+
+    std::vector<double> flushCalls, flushesCompleted, completedRatios;
     for (int round = 0; round < kRounds; ++round) {
+        double reference = round % 2 ? plainWriteMs(bench.data, bytes) : 0;
         bench.store->setString("map_1_0_0", round % 2 ? "住房" : "");
-        const auto a = Clock::now();
+        const auto start = Clock::now();
         bench.store->flush();
-        const auto b = Clock::now();
+        flushCalls.push_back(msSince(start));
         bench.store->waitForFlushes();
-        const auto c = Clock::now();
-        flushCalls.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-        flushesCompleted.push_back(std::chrono::duration<double, std::milli>(c - a).count());
+        flushesCompleted.push_back(msSince(start));
+        if (round % 2 == 0) reference = plainWriteMs(bench.data, bytes);
+        completedRatios.push_back(flushesCompleted.back() / reference);
     }
-    const Stats l = statsOf(loads), s = statsOf(starts), t = statsOf(taps), tc = statsOf(tapsCpu);
-    const Stats f = statsOf(flushCalls), w = statsOf(flushesCompleted);
-    std::printf(
-        "load of a full stored map (324 cells) to isready: %.2f ms (p10 %.2f, p90 %.2f) = %.3f of "
-        "a frame "
-        "(goal <= 0.25)\n",
-        l.median, l.p10, l.p90, l.median / kFrameMs);
-    std::printf(
-        "  the buildings' start steps in the next frame:    %.2f ms (p10 %.2f, p90 %.2f) = %.3f of "
-        "a frame\n",
-        s.median, s.p10, s.p90, s.median / kFrameMs);
-    std::printf(
-        "one building tap with its store write and flush:  %.3f ms (p10 %.3f, p90 %.3f) = %.3f of "
-        "a frame "
-        "(goal <= 0.05)\n",
-        t.median, t.p10, t.p90, t.median / kFrameMs);
-    std::printf(
-        "  the same tap in main-thread CPU time:            %.3f ms (p10 %.3f, p90 %.3f) = %.3f of "
-        "a frame\n",
-        tc.median, tc.p10, tc.p90, tc.median / kFrameMs);
-    std::printf(
-        "  of which the flush call (hand-over to the writer): %.3f ms (p10 %.3f, p90 %.3f) = %.3f "
-        "of a frame\n",
-        f.median, f.p10, f.p90, f.median / kFrameMs);
-    std::printf(
-        "the writer thread's durable write, flush to completed: %.3f ms (p10 %.3f, p90 %.3f), off "
-        "the main thread\n",
-        w.median, w.p10, w.p90);
+
+    printLine("load of a full stored map (324 cells) to isready:", statsOf(loads),
+              " (goal <= 0.25)");
+    printLine("  the buildings' start steps in the next frame:", statsOf(starts), "");
+    printLine("one building tap with its store write and flush:", statsOf(taps), " (goal <= 0.05)");
+    printLine("  the same tap in main-thread CPU time:", statsOf(tapsCpu), "");
+    printRatio("  ratio tap / plain write+fsync+rename:", statsOf(tapRatios));
+    printLine("  of which the flush call (hand-over to the writer):", statsOf(flushCalls), "");
+    printLine("the writer's durable write, flush to completed:", statsOf(flushesCompleted),
+              " (off the main thread)");
+    printRatio("  ratio completed flush / plain write+fsync+rename:", statsOf(completedRatios));
     std::filesystem::remove_all(bench.data);
     return 0;
 }

@@ -186,10 +186,14 @@ void GamePosUnit::changeJianZhu(GameUnit& unit, 建筑 jianzhu) {
     engine::Object* building = placeTemplate("Prefab/Game/1x1/" + name, *anchor);
     unit.setUnit = building ? building->handle() : nullptr;
 
-    // No effect template (e.g. nothing selected yet): nothing is shown.
-    const std::string effect = "VFX/" + toText(game.selectnow);
+    // No effect template (e.g. nothing selected yet): nothing is shown. The
+    // loader remembers templates it found and did not find, so this asks the
+    // disk only once per element.
     auto* resources = context().findSingle<engine::Resources>();
-    if (resources && resources->hasTemplate(effect)) placeTemplate(effect, *anchor);
+    if (engine::TemplateRef effect =
+            resources ? resources->objectTemplate("VFX/" + toText(game.selectnow)) : nullptr) {
+        engine::instantiateTemplate(context(), *effect, anchor);
+    }
 
     storeCell(unit, name);
     MarkDiscovered(context(), jianzhu);
