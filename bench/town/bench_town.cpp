@@ -82,7 +82,7 @@ struct Zoom {
     // Per measured visit, milliseconds.
     std::vector<double> frame, render, entering, copies, scaled;
     std::vector<double> ratioCopies, ratioScaled, ratioEntering;
-    std::size_t pictures = 0, onScreen = 0, reused = 0;
+    std::size_t pictures = 0, onScreen = 0, reused = 0, uploads = 0;
 };
 
 engine::Object* rootNamed(engine::Context& context, const std::string& name) {
@@ -168,6 +168,9 @@ class Town {
     const bench::DrawRecorder& recorder() const { return *recorder_; }
     double lastRenderMs() const { return renderMs_; }
     std::size_t reusedCalls() const { return backend_ ? backend_->reusedCalls() : 0; }
+    std::size_t uploads() const {
+        return backend_ && backend_->textures() ? backend_->textures()->uploads() : 0;
+    }
     engine::Bitmap shownFrame() { return context().findSingle<engine::RenderSystem>()->readPixels(); }
 
     // One frame, in milliseconds.
@@ -212,8 +215,10 @@ void report(const std::vector<Zoom>& zooms) {
     for (const Zoom& zoom : zooms) {
         const Stats f = statsOf(zoom.frame), e = statsOf(zoom.entering);
         std::printf(
-            "%s (orthographic size %.0f): %zu pictures painted, %zu on screen, %zu calls reused\n",
-            zoom.name, zoom.size, zoom.pictures, zoom.onScreen, zoom.reused);
+            "%s (orthographic size %.0f): %zu pictures painted, %zu on screen, %zu calls reused, "
+            "%.1f textures made per frame\n",
+            zoom.name, zoom.size, zoom.pictures, zoom.onScreen, zoom.reused,
+            double(zoom.uploads) / double(zoom.frame.size()));
         printStats("frame while watching (update + render):", f);
         printStats("  of which the render stage:", statsOf(zoom.render));
         printStats("raw SDL, 1:1 copies of the drawn pixels:", statsOf(zoom.copies));
@@ -266,7 +271,9 @@ int run(bool engineOnly, const std::string& pngPrefix) {
             town.camera().orthographicSize = zoom.size;
             const double entering = town.frame();
             for (int i = 0; i < kWatchFrames; ++i) town.frame();
+            const std::size_t uploadsBefore = town.uploads();
             const double frame = town.frame();
+            const std::size_t uploads = town.uploads() - uploadsBefore;
             const double render = town.lastRenderMs();
             const std::size_t reused = town.reusedCalls();
             if (engineOnly) {
@@ -293,6 +300,7 @@ int run(bool engineOnly, const std::string& pngPrefix) {
             zoom.pictures = town.recorder().pictureCount();
             zoom.onScreen = copies.copies();
             zoom.reused = reused;
+            zoom.uploads += uploads;
             if (&zoom != &zooms[0]) continue;
             const engine::Bitmap shown = town.shownFrame();
             differs = std::max(differs, differingShare(shown, copies.frame()));

@@ -96,6 +96,7 @@ void Lifecycle::sendDestroyHooks(Object& object) {
 void Lifecycle::markDestroyed(Object& object) {
     object.destroyed_ = true;
     for (const auto& c : object.components_) c->destroyed_ = true;
+    object.forgetLookups();
     for (const auto& child : object.children_) markDestroyed(*child);
 }
 
@@ -118,8 +119,9 @@ void Lifecycle::destroyComponentNow(Component& component) {
         if (b->awoken_) b->onDestroy();
     }
     component.destroyed_ = true;
-    auto& list = component.object().components_;
-    std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+    Object& owner = component.object();
+    owner.forgetLookups();
+    std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
 }
 
 }  // namespace engine

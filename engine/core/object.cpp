@@ -161,6 +161,7 @@ Object* Object::findInTree(std::string_view name, bool includeInactive) {
 void Object::attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
+    forgetLookups();
     Lifecycle::activateComponent(*component);
 }
 

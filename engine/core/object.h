@@ -2,10 +2,17 @@
 // A scene object: name, active flag, tag, parent, ordered children, components
 // and one transform. The scene owns its root objects, an object owns its
 // children and components. Everything outside keeps Handles.
+//
+// getComponent<T> remembers its answer per type until the object's
+// components change (added, destroyed): drawing and the UI ask every frame
+// for the same few types up every object's ancestors, and a dynamic_cast
+// that fails is slow.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -76,11 +83,17 @@ class Object final : public std::enable_shared_from_this<Object> {
 
     template <class T>
     T* getComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& lookup : lookups_) {
+            if (lookup.type == type) return static_cast<T*>(lookup.found);
+        }
+        T* found = nullptr;
         for (const auto& c : components_) {
             if (c->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
         }
-        return nullptr;
+        lookups_.push_back({type, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -141,6 +154,13 @@ class Object final : public std::enable_shared_from_this<Object> {
         for (const auto& child : children_) child->collectInChildren<T>(out, includeInactive);
     }
     void detachFromParent();
+    // The components changed: getComponent asks them again.
+    void forgetLookups() { lookups_.clear(); }
+
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T*, or null
+    };
 
     Context& context_;
     std::string name_;
@@ -151,6 +171,7 @@ class Object final : public std::enable_shared_from_this<Object> {
     Object* parent_ = nullptr;  // the parent owns this object
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     Transform transform_;
 };
 

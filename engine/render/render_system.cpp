@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,8 @@ namespace engine {
 
 namespace {
 
+// Objects with up to this many components have them cast to Drawable once per visit.
+constexpr std::size_t kCastComponents = 8;
 constexpr Color kScreenClear{0, 0, 0, 1};
 constexpr Color kTransparent{0, 0, 0, 0};
 // The alpha byte (the fourth) of an RGBA pixel read as a native word.
@@ -80,28 +83,36 @@ std::vector<RenderSystem::ScreenRoot> RenderSystem::collectScreenRoots() const {
 
 void RenderSystem::drawSubtree(Object& object, const Affine2& objectToScreen,
                                bool skipScreenRoots) {
+    // Most objects draw nothing themselves (anchors, containers, bodies): one
+    // remembered lookup says so before any of their components is cast. The
+    // others have their components cast once, not once per pass.
     const auto& components = object.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (c.isDestroyed() || !c.enabled()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(&c)) d->draw(*backend_, objectToScreen);
+    std::array<Drawable*, kCastComponents> cast{};
+    const bool draws = object.getComponent<Drawable>() != nullptr;
+    const bool castOnce = draws && components.size() <= kCastComponents;
+    if (castOnce) {
+        for (std::size_t i = 0; i < components.size(); ++i)
+            cast[i] = dynamic_cast<Drawable*>(components[i].get());
     }
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    const auto drawableAt = [&](std::size_t i) -> Drawable* {
+        if (!draws) return nullptr;
         Component& c = *components[i];
-        if (c.isDestroyed() || !c.enabled()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(&c)) d->beginChildren(*backend_, objectToScreen);
-    }
+        if (c.isDestroyed() || !c.enabled()) return nullptr;
+        return castOnce ? cast[i] : dynamic_cast<Drawable*>(&c);
+    };
+    const std::size_t count = draws ? components.size() : 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (Drawable* d = drawableAt(i)) d->draw(*backend_, objectToScreen);
+    for (std::size_t i = 0; i < count; ++i)
+        if (Drawable* d = drawableAt(i)) d->beginChildren(*backend_, objectToScreen);
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         Object& child = *object.child(i);
         if (!child.activeSelf()) continue;
         if (skipScreenRoots && child.getComponent<ScreenSpaceRoot>()) continue;
         drawSubtree(child, objectToScreen * child.transform().localMatrix(), skipScreenRoots);
     }
-    for (std::size_t i = components.size(); i-- > 0;) {
-        Component& c = *components[i];
-        if (c.isDestroyed() || !c.enabled()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(&c)) d->endChildren(*backend_);
-    }
+    for (std::size_t i = count; i-- > 0;)
+        if (Drawable* d = drawableAt(i)) d->endChildren(*backend_);
 }
 
 void RenderSystem::drawScreenRoot(const ScreenRoot& root) {

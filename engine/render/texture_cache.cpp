@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,8 +38,12 @@ std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering)
-    : renderer_(renderer), format_(format), linearFiltering_(linearFiltering) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering,
+                           std::size_t scaledBytesLimit)
+    : renderer_(renderer),
+      format_(format),
+      linearFiltering_(linearFiltering),
+      scaledBytesLimit_(scaledBytesLimit) {}
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -153,10 +159,27 @@ void TextureCache::dropUnused(Map& map, std::uint64_t olderThan) {
     }
 }
 
+// Drops the resampled copies drawn longest ago, never those of the frame
+// just drawn, until the copies fit in the limit again.
+void TextureCache::dropOldestScaled() {
+    std::vector<std::pair<std::uint64_t, ScaledKey>> byAge;
+    for (const auto& [key, entry] : scaled_) {
+        if (entry.lastUsed < frame_) byAge.emplace_back(entry.lastUsed, key);
+    }
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, key] : byAge) {
+        if (scaledBytes_ <= scaledBytesLimit_) return;
+        auto it = scaled_.find(key);
+        release(it->second);
+        scaled_.erase(it);
+    }
+}
+
 void TextureCache::endFrame() {
     // A zoom animation makes new sizes every frame: when the copies grow
-    // past the limit, keep only those of the frame just drawn.
-    if (scaledBytes_ > kScaledBytesLimit) dropUnused(scaled_, frame_);
+    // past the limit, the oldest go first.
+    if (scaledBytes_ > scaledBytesLimit_) dropOldestScaled();
     ++frame_;
     if (frame_ % 30 != 0 || frame_ < kKeepFrames) return;
     dropUnused(full_, frame_ - kKeepFrames);

@@ -39,7 +39,8 @@ class TextureCache {
 
     // `format` is the pixel format textures are created in (the one the
     // target blends from fastest); `linearFiltering` for scaled GPU copies.
-    TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering);
+    TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering,
+                 std::size_t scaledBytesLimit = kScaledBytesLimit);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -50,7 +51,8 @@ class TextureCache {
     CachedTexture scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
                                 int height, Mirror mirror);
 
-    // Counts frames and drops entries unused for kKeepFrames frames.
+    // Counts frames and drops entries unused for kKeepFrames frames, and
+    // the oldest resampled copies while they take more than the limit.
     void endFrame();
     void clear();
 
@@ -94,10 +96,12 @@ class TextureCache {
     SDL_Texture* upload(const std::uint8_t* rgba, int width, int height);
     template <class Map>
     void dropUnused(Map& map, std::uint64_t olderThan);
+    void dropOldestScaled();
 
     SDL_Renderer* renderer_;
     std::uint32_t format_;
     bool linearFiltering_;
+    std::size_t scaledBytesLimit_;
     std::uint64_t frame_ = 0;
     std::size_t uploads_ = 0;
     std::size_t scaledBytes_ = 0;

@@ -1,6 +1,7 @@
 // The SDL painter behind both backends: clipping, fills, offscreen images,
 // and the texture cache noticing changed and vanished pictures.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "render_fixture.h"
@@ -134,6 +135,31 @@ TEST_F(BackendTest, TexturesOfPicturesNoLongerDrawnAreDropped) {
         backend.present();
     }
     EXPECT_EQ(backend.textures()->textureCount(), 1u);
+}
+
+TEST(TextureCacheTest, OverTheLimitTheCopiesDrawnLongestAgoGoFirst) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        // Room for three 16 x 16 copies.
+        TextureCache cache(renderer, SDL_PIXELFORMAT_RGBA32, false, 3 * 16 * 16 * 4);
+        const auto picture = solidBitmap(8, 8, kRed);
+        const PixelRect all{0, 0, 8, 8};
+        const Mirror mirrors[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+        for (const Mirror& m : mirrors) {
+            ASSERT_TRUE(cache.scaledTexture(*picture, all, 16, 16, m).texture);
+            cache.endFrame();
+        }
+        EXPECT_EQ(cache.scaledCount(), 3u) << "only the copy drawn first is dropped";
+        const std::size_t uploads = cache.uploads();
+        cache.scaledTexture(*picture, all, 16, 16, mirrors[1]);
+        cache.scaledTexture(*picture, all, 16, 16, mirrors[3]);
+        EXPECT_EQ(cache.uploads(), uploads) << "the recent copies are kept";
+        cache.scaledTexture(*picture, all, 16, 16, mirrors[0]);
+        EXPECT_EQ(cache.uploads(), uploads + 1) << "the dropped copy is made again";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(BackendTest, OffscreenDrawingLeavesTheScreenAndItsClipAlone) {
