@@ -1,5 +1,8 @@
 #include "engine/prefs/preference_writer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <utility>
 
 namespace engine {
@@ -54,8 +57,13 @@ void PreferenceWriter::reset(PreferenceEntries entries) {
 }
 
 // The lock is held except around applying the changes and the write, so the
-// owner can queue the next request meanwhile.
+// owner can queue the next request meanwhile. As a batch thread the writer
+// does not take the core from the thread that woke it: a flush() would
+// otherwise now and then cost the main thread the writer's whole time slice.
+// Where the policy is refused the writer simply runs as a normal thread.
 void PreferenceWriter::run() {
+    sched_param unused{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &unused);
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || attempted_ != requested_; });

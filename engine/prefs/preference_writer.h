@@ -14,7 +14,8 @@
 // failed write keeps the changes in the copy, is recorded for the owner to
 // report, and is written again at the next request, which may be empty.
 //
-// The thread starts with the first request. The destructor lets it finish
+// The thread starts with the first request and runs as a batch thread, so
+// that waking it never preempts its owner. The destructor lets it finish
 // every pending request, then joins it. Every member function is for the
 // owning thread; only the write function runs on the writer thread.
 

@@ -3,8 +3,9 @@
 // hold exactly one whole generation, no older than the last one the writer
 // reported as flushed. The writer reports a generation only once
 // waitForFlushes() says the store's writer thread completed it, and it
-// writes the next generation into the store while that flush is on its way,
-// so a snapshot that took later writes would show up as a mixed file.
+// writes the next generation number into the store while that flush is on
+// its way, so a snapshot that took a later write would load as a number
+// whose values do not match.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -35,11 +36,10 @@ constexpr int kTimeoutMs = 30000;
 
 // What the writer is doing and how long its flushes take, in memory shared
 // with the parent so that it survives the kill. Flushing runs from flush()
-// to the return of waitForFlushes(); the next generation's values are set
-// inside it.
-enum Phase : int { Starting, Flushing, Reporting };
+// to the return of waitForFlushes().
+enum Phase : int { SettingValues, Flushing, Reporting };
 struct SharedState {
-    std::atomic<int> phase{Starting};
+    std::atomic<int> phase{SettingValues};
     std::atomic<int> flushMicroseconds{0};
 };
 
@@ -113,13 +113,13 @@ int microsecondsSince(std::chrono::steady_clock::time_point start) {
     log.setEchoToStderr(false);
     PreferenceStore store(file, log);
     store.load();
-    int generation = store.getInt("generation") + 1;
-    workload.write(store, generation);
-    for (;; ++generation) {
+    for (int generation = store.getInt("generation") + 1;; ++generation) {
+        shared.phase = SettingValues;
+        workload.write(store, generation);
         shared.phase = Flushing;
         const auto start = std::chrono::steady_clock::now();
         store.flush();
-        workload.write(store, generation + 1);
+        store.setInt("generation", generation + 1);
         if (!store.waitForFlushes()) ::_exit(2);
         shared.flushMicroseconds = microsecondsSince(start);
         shared.phase = Reporting;
@@ -179,7 +179,7 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
         SCOPED_TRACE("kill " + std::to_string(kill));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        shared->phase = Starting;
+        shared->phase = SettingValues;
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
@@ -224,11 +224,11 @@ TEST(PreferenceStoreCrash, a_kill_at_any_moment_keeps_the_last_completed_flush) 
     }
 
     std::printf(
-        "[ stats    ] %d kills: %d inside flush, %d while reporting, %d while starting; "
+        "[ stats    ] %d kills: %d inside flush, %d while reporting, %d while setting values; "
         "%d left a temporary file, %d found only the backup (killed between the renames, or "
         "before the next writer's first flush repaired that); generation %d reached; last flush "
         "%d us\n",
-        kKills, killedIn[Flushing], killedIn[Reporting], killedIn[Starting],
+        kKills, killedIn[Flushing], killedIn[Reporting], killedIn[SettingValues],
         killedWithTemporaryFile, foundMainMissing, lastCompleted, shared->flushMicroseconds.load());
     ::munmap(memory, sizeof(SharedState));
     EXPECT_GE(killedIn[Flushing], kKills / 4) << "too few kills landed inside a flush";
