@@ -53,7 +53,12 @@ SDL_Rect reachOf(const PaintOp& op) {
 }  // namespace
 
 FrameReuse::FrameReuse(SDL_Renderer* renderer, SDL_Surface* screen, PaintRunner& runner)
-    : renderer_(renderer), screen_(screen), runner_(runner) {}
+    : renderer_(renderer),
+      screen_(screen),
+      runner_(runner),
+      tileColumns_((screen->w + kTile - 1) / kTile),
+      tileRows_((screen->h + kTile - 1) / kTile),
+      drawnTiles_(std::size_t(tileColumns_) * tileRows_, 1) {}
 
 bool FrameReuse::matchesPrevious(std::size_t index, const PaintOp& op) const {
     if (index == 0 && op.kind != PaintOp::Kind::Clear) return false;
@@ -67,6 +72,8 @@ void FrameReuse::beginFrame() {
     current_.clear();
     skipping_ = keptCalls_ > 0;
     matching_ = true;
+    moveOnAt_ = lastLateDeparture_;
+    lastLateDeparture_ = kNowhere;
     reusedCalls_ = 0;
 }
 
@@ -82,6 +89,10 @@ void FrameReuse::paint(const PaintOp& op) {
         if (same && index < keptCalls_) return;
         resume(index);
     }
+    if (same && index == moveOnAt_) {
+        keepPixels(index);
+        moveOnAt_ = kNowhere;
+    }
     if (matching_ && !same) {
         matching_ = false;
         departsAt(index);
@@ -89,31 +100,21 @@ void FrameReuse::paint(const PaintOp& op) {
     draw(op);
 }
 
-void FrameReuse::draw(const PaintOp& op) {
-    runner_.run(op);
-    if (wholeScreenDrawn_) return;
-    if (op.kind == PaintOp::Kind::Clear) {
-        wholeScreenDrawn_ = true;
-        return;
-    }
-    SDL_Rect reach = reachOf(op);
-    if (op.clipped && !SDL_IntersectRect(&reach, &op.clip, &reach)) return;
-    const SDL_Rect screen{0, 0, screen_->w, screen_->h};
-    if (SDL_IntersectRect(&reach, &screen, &reach)) drawnSinceKept_.push_back(reach);
-}
-
 // The frame departs from the previous one before call `index` (all drawn
 // so far): where the pixels are kept for the next frame.
 void FrameReuse::departsAt(std::size_t index) {
-    if (index == keptCalls_) {
-        laterFrames_ = 0;
-    } else if (index < keptCalls_) {
-        laterFrames_ = 0;
+    if (index < keptCalls_) {
         keepPixels(index);
-    } else if (++laterFrames_ >= kFramesToMoveOn) {
-        laterFrames_ = 0;
-        keepPixels(index);
+    } else if (index > keptCalls_) {
+        // The second frame in a row departing late: its departure is the
+        // earlier one (the previous frame's would have been passed).
+        if (moveOnAt_ != kNowhere) {
+            keepPixels(index);
+        } else {
+            lastLateDeparture_ = index;
+        }
     }
+    moveOnAt_ = kNowhere;
 }
 
 // The calls before `index` have not been drawn: take them from the kept
@@ -125,7 +126,12 @@ void FrameReuse::resume(std::size_t index) {
         reusedCalls_ = keptCalls_;
         return;
     }
-    for (std::size_t i = 0; i < index; ++i) draw(current_[i]);
+    std::size_t from = 0;
+    if (fallbackCalls_ > 0 && index >= fallbackCalls_) {
+        restoreFallback();
+        reusedCalls_ = from = fallbackCalls_;
+    }
+    for (std::size_t i = from; i < index; ++i) draw(current_[i]);
 }
 
 void FrameReuse::endFrame() {
@@ -136,40 +142,77 @@ void FrameReuse::endFrame() {
     previous_.swap(current_);
 }
 
+void FrameReuse::draw(const PaintOp& op) {
+    runner_.run(op);
+    if (op.kind == PaintOp::Kind::Clear) {
+        markDrawn({0, 0, screen_->w, screen_->h});
+        return;
+    }
+    SDL_Rect reach = reachOf(op);
+    if (op.clipped && !SDL_IntersectRect(&reach, &op.clip, &reach)) return;
+    markDrawn(reach);
+}
+
+void FrameReuse::markDrawn(const SDL_Rect& area) {
+    const int x0 = std::max(0, area.x / kTile), y0 = std::max(0, area.y / kTile);
+    const int x1 = std::min(tileColumns_ - 1, (area.x + area.w - 1) / kTile);
+    const int y1 = std::min(tileRows_ - 1, (area.y + area.h - 1) / kTile);
+    if (area.w <= 0 || area.h <= 0 || x1 < x0 || y1 < y0) return;
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* row = &drawnTiles_[std::size_t(y) * tileColumns_];
+        std::fill(row + x0, row + x1 + 1, std::uint8_t{1});
+    }
+}
+
 void FrameReuse::keepPixels(std::size_t count) {
+    if (keptCalls_ > 0 && count > keptCalls_) {
+        // Moving on: the pixels kept so far become the fallback.
+        fallback_.swap(kept_);
+        fallbackCalls_ = keptCalls_;
+    } else if (count < fallbackCalls_) {
+        fallbackCalls_ = 0;
+    }
     keptCalls_ = 0;
     if (count == 0) return;
     SDL_RenderFlush(renderer_);
     const std::size_t bytes = static_cast<std::size_t>(screen_->pitch) * screen_->h;
     kept_.resize(bytes);
-    if (SDL_LockSurface(screen_) != 0) return;
     std::memcpy(kept_.data(), screen_->pixels, bytes);
-    SDL_UnlockSurface(screen_);
     keptCalls_ = count;
-    drawnSinceKept_.clear();
-    wholeScreenDrawn_ = false;
+    std::fill(drawnTiles_.begin(), drawnTiles_.end(), std::uint8_t{0});
 }
 
+// The whole screen: it may differ from the fallback wherever the calls
+// between the two kept points drew.
+void FrameReuse::restoreFallback() {
+    SDL_RenderFlush(renderer_);
+    std::memcpy(screen_->pixels, fallback_.data(), fallback_.size());
+    markDrawn({0, 0, screen_->w, screen_->h});
+}
+
+// Copies the drawn tiles back, a run of neighbouring tiles at a time.
 void FrameReuse::restorePixels() {
     SDL_RenderFlush(renderer_);
-    if (SDL_LockSurface(screen_) != 0) return;
-    long area = 0;
-    for (const SDL_Rect& r : drawnSinceKept_) area += long(r.w) * r.h;
     auto* pixels = static_cast<std::uint8_t*>(screen_->pixels);
-    if (wholeScreenDrawn_ || area * 2 > long(screen_->w) * screen_->h) {
-        std::memcpy(pixels, kept_.data(), kept_.size());
-    } else {
-        const int bytesPerPixel = screen_->format->BytesPerPixel;
-        for (const SDL_Rect& r : drawnSinceKept_) {
-            for (int y = r.y; y < r.y + r.h; ++y) {
-                const std::size_t at = std::size_t(y) * screen_->pitch + std::size_t(r.x) * bytesPerPixel;
-                std::memcpy(pixels + at, kept_.data() + at, std::size_t(r.w) * bytesPerPixel);
+    const std::size_t pixelBytes = screen_->format->BytesPerPixel;
+    for (int ty = 0; ty < tileRows_; ++ty) {
+        const std::uint8_t* row = &drawnTiles_[std::size_t(ty) * tileColumns_];
+        for (int tx = 0; tx < tileColumns_;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < tileColumns_ && row[tx]) ++tx;
+            const int x0 = start * kTile, x1 = std::min(screen_->w, tx * kTile);
+            const int y1 = std::min(screen_->h, (ty + 1) * kTile);
+            for (int y = ty * kTile; y < y1; ++y) {
+                const std::size_t at = std::size_t(y) * screen_->pitch + x0 * pixelBytes;
+                std::memcpy(pixels + at, kept_.data() + at, (x1 - x0) * pixelBytes);
             }
         }
     }
-    SDL_UnlockSurface(screen_);
-    drawnSinceKept_.clear();
-    wholeScreenDrawn_ = false;
+    std::fill(drawnTiles_.begin(), drawnTiles_.end(), std::uint8_t{0});
 }
 
 }  // namespace engine

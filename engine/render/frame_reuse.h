@@ -14,16 +14,18 @@
 // frame is only reused from its start when it starts by clearing the
 // whole screen.
 //
-// Putting the kept pixels back copies only the parts of the screen drawn
-// since they were kept (the moving pictures of the frame before), or the
-// whole screen when those cover much of it.
+// Putting the kept pixels back copies only the tiles of the screen drawn
+// since they were kept (where the moving pictures and the interface of the
+// frame before were).
 //
-// When a call inside the kept part differs, the calls before it are drawn
-// after all and the kept pixels move back to that point. Frames that change
-// early (a pan or zoom of the map) thus cost one copy of the screen more.
-// The kept point moves forward only once frames have departed later than it
-// for kFramesToMoveOn frames running: a frame that happens to repeat more
-// (no physics step, so no car moved) must not make the next one redraw all.
+// Where the pixels are kept: when a call inside the kept part differs, the
+// calls before it are drawn after all and the kept point moves back there
+// (so a frame that changes early, a pan or a zoom of the map, costs one
+// copy of the screen more). It moves forward once two frames in a row have
+// departed after it, to the earlier of their two departures; the pixels
+// at the point before stay as a fallback, so that a call there which
+// changes after all (a car that stood for two frames and drives on) costs
+// one copy of the screen and the few calls after that point, not a redraw.
 
 #include <SDL.h>
 
@@ -37,9 +39,11 @@ namespace engine {
 
 class FrameReuse {
   public:
-    static constexpr int kFramesToMoveOn = 3;
+    // Side of the squares in which drawn parts of the screen are tracked.
+    static constexpr int kTile = 32;
 
-    // `screen` is the surface `runner`'s renderer draws the screen into.
+    // `screen` is the surface `runner`'s renderer draws the screen into; its
+    // pixels are read and written directly, so it must not need locking.
     FrameReuse(SDL_Renderer* renderer, SDL_Surface* screen, PaintRunner& runner);
 
     void beginFrame();
@@ -53,11 +57,15 @@ class FrameReuse {
     std::size_t reusedCalls() const { return reusedCalls_; }
 
   private:
+    static constexpr std::size_t kNowhere = ~std::size_t{0};
+
     void resume(std::size_t index);
     void departsAt(std::size_t index);
     void keepPixels(std::size_t count);
     void restorePixels();
+    void restoreFallback();
     void draw(const PaintOp& op);
+    void markDrawn(const SDL_Rect& area);
     bool matchesPrevious(std::size_t index, const PaintOp& op) const;
 
     SDL_Renderer* renderer_;
@@ -66,13 +74,18 @@ class FrameReuse {
     std::vector<PaintOp> previous_, current_;
     std::vector<std::uint8_t> kept_;
     std::size_t keptCalls_ = 0;  // the kept pixels are the first keptCalls_ calls drawn
-    // Where the screen may differ from the kept pixels.
-    std::vector<SDL_Rect> drawnSinceKept_;
-    bool wholeScreenDrawn_ = true;
+    std::vector<std::uint8_t> fallback_;
+    std::size_t fallbackCalls_ = 0;  // the same for the point kept before, when earlier
+    // Tiles where the screen may differ from the kept pixels, row by row.
+    int tileColumns_, tileRows_;
+    std::vector<std::uint8_t> drawnTiles_;
     bool inFrame_ = false;
     bool skipping_ = false;  // no call of this frame drawn yet, all matched so far
     bool matching_ = false;  // every call of this frame so far matches the previous frame's
-    int laterFrames_ = 0;    // frames in a row that departed after the kept point
+    // The previous frame departed after the kept point, at this call; the
+    // kept point moves here (or to an earlier departure) in this frame.
+    std::size_t moveOnAt_ = kNowhere;
+    std::size_t lastLateDeparture_ = kNowhere;
     std::size_t reusedCalls_ = 0;
 };
 

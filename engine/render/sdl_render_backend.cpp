@@ -55,7 +55,8 @@ void SdlRenderBackend::attachRenderer(SDL_Renderer* renderer, std::uint32_t text
     prescale_ = prescale;
     cache_ = std::make_unique<TextureCache>(renderer, textureFormat, !prescale);
     runner_ = std::make_unique<PaintRunner>(renderer);
-    if (screen) reuse_ = std::make_unique<FrameReuse>(renderer, screen, *runner_);
+    if (screen && !SDL_MUSTLOCK(screen))
+        reuse_ = std::make_unique<FrameReuse>(renderer, screen, *runner_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

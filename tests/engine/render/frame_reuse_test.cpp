@@ -133,6 +133,13 @@ TEST_F(FrameReuseTest, AStillTownUnderAMovingCarIsReusedAndStaysExact) {
     drawAndCompare(town(21), "car standing");
     drawAndCompare(town(24), "car moving on after a frame that repeated all");
     EXPECT_EQ(backend.reusedCalls(), kStillCalls);
+    drawAndCompare(town(24), "car standing");
+    drawAndCompare(town(24), "car standing for a second frame");
+    EXPECT_EQ(backend.reusedCalls(), kStillCalls);
+    drawAndCompare(town(27), "car moving on after two frames that repeated all");
+    EXPECT_EQ(backend.reusedCalls(), kStillCalls) << "the town taken from the pixels kept before";
+    drawAndCompare(town(30), "car moving");
+    EXPECT_EQ(backend.reusedCalls(), kStillCalls);
 }
 
 // Whatever differs inside the reused part: the frame is drawn from its start.
