@@ -16,7 +16,7 @@
 #include <fstream>
 #include <future>
 #include <map>
-#include <optional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,7 +110,7 @@ const nlohmann::json* fieldsOf(const nlohmann::json& object, const std::string& 
     return nullptr;
 }
 
-// The sides a road shape connects, by the first letters of 上下左右.
+// The sides each road shape connects.
 struct Sides {
     bool up, down, left, right;
 };
@@ -257,11 +257,13 @@ class TownScenario : public ::testing::Test {
 
     // One run for every case, made by the first case that runs (the scratch
     // folder is named after a running test): building and driving take most
-    // of a minute under the sanitizers.
+    // of a minute under the sanitizers. The run opens on the start screen
+    // (the intro is the first-launch scenario's) and plays on a small screen,
+    // which draws faster; the picture is taken at full size.
     void SetUp() override {
         if (!scenario_) {
-            scenario_ = new Scenario();
-            run_ = new BinaryRun(scenario_->run(
+            scenario_ = std::make_unique<Scenario>();
+            run_ = std::make_unique<BinaryRun>(scenario_->run(
                 {"--headless", "--data-dir", scenario_->dataFolder().string(), "--assets",
                  TOWN_ASSET_DIR, "--scene", "Start", "--lang", "English", "--seed", "1", "--size",
                  "640x360", "--script", scenarioScript("town.txt").string()}));
@@ -270,17 +272,14 @@ class TownScenario : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         traffic_.clear();
-        delete built_;
-        built_ = nullptr;
-        delete run_;
-        delete scenario_;
-        run_ = nullptr;
-        scenario_ = nullptr;
+        built_.reset();
+        run_.reset();
+        scenario_.reset();
     }
 
     // The town as built, read once for every case.
     static const IndexedDump& built() {
-        if (!built_) built_ = new IndexedDump(scenario_->readJson("built.json"));
+        if (!built_) built_ = std::make_unique<IndexedDump>(scenario_->readJson("built.json"));
         return *built_;
     }
     // The town as built, then every sample of the drive.
@@ -293,15 +292,15 @@ class TownScenario : public ::testing::Test {
         return traffic_;
     }
 
-    static Scenario* scenario_;
-    static BinaryRun* run_;
-    static IndexedDump* built_;
+    static std::unique_ptr<Scenario> scenario_;
+    static std::unique_ptr<BinaryRun> run_;
+    static std::unique_ptr<IndexedDump> built_;
     static std::vector<Traffic> traffic_;
 };
 
-Scenario* TownScenario::scenario_ = nullptr;
-BinaryRun* TownScenario::run_ = nullptr;
-IndexedDump* TownScenario::built_ = nullptr;
+std::unique_ptr<Scenario> TownScenario::scenario_;
+std::unique_ptr<BinaryRun> TownScenario::run_;
+std::unique_ptr<IndexedDump> TownScenario::built_;
 std::vector<Traffic> TownScenario::traffic_;
 
 TEST_F(TownScenario, EveryRoadTileShowsTheShapeItsNeighboursAskFor) {
@@ -352,13 +351,14 @@ TEST_F(TownScenario, BuildingsAndAnimalsStandWhereTheyWerePlaced) {
                     1e-3)
             << name;
     }
-    EXPECT_TRUE(trafficOf(town.dump()).errors.empty()) << trafficOf(town.dump()).errors.front();
+    const std::vector<std::string> errors = trafficOf(town.dump()).errors;
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Cars keep to the roads: nothing near the map's edge is road here, so a car
 // off the road network, or outside the map, has driven onto the grass.
-// Nothing is built or removed while they drive, so every car of the first
-// sample is there in every later one, in the same child place.
+// Nothing is built or removed while they drive, so every car there when the
+// town is built is there in every sample, in the same child place.
 TEST_F(TownScenario, CarsDriveTheRoadsForTwentySecondsAndTurnRoundAtDeadEnds) {
     std::map<Cell, std::string> shapes;
     for (const RoadTile& t : kRoads) shapes[t.cell] = t.shape;
