@@ -16,7 +16,9 @@
 // first frame after the change (the whole view moved: every picture is
 // drawn again, at a new size), runs a few frames of watching the town, and
 // times the next one (the measured frame: cars and animals move, the rest
-// stands). The visits' order turns every round. Medians with p10-p90.
+// stands), then one frame of the map panned by a few pixels (every picture
+// drawn again, at the same size). The visits' order turns every round.
+// Medians with p10-p90.
 //
 //   bench_town [--engine-only] [PNG_PREFIX]
 // --engine-only leaves the SDL replays out (for profiling the engine's
@@ -61,6 +63,8 @@ constexpr int kAnimals = 30;
 constexpr int kDriveFrames = 600, kWalkFrames = 300;
 // Frames of watching between the zoom change and the measured frame.
 constexpr int kWatchFrames = 5;
+// The pan of the measured pan frame, world units (about 4 pixels at the scene's zoom).
+constexpr float kPan = 0.1f;
 const std::filesystem::path kData = std::filesystem::temp_directory_path() / "tinytown-bench-town";
 
 struct Stats {
@@ -80,7 +84,7 @@ struct Zoom {
     const char* name;
     float size;  // the camera's orthographic size
     // Per measured visit, milliseconds.
-    std::vector<double> frame, render, entering, copies, scaled;
+    std::vector<double> frame, render, entering, panned, copies, scaled;
     std::vector<double> ratioCopies, ratioScaled, ratioEntering;
     std::size_t pictures = 0, onScreen = 0, reused = 0, uploads = 0;
 };
@@ -173,6 +177,17 @@ class Town {
     }
     engine::Bitmap shownFrame() { return context().findSingle<engine::RenderSystem>()->readPixels(); }
 
+    // One frame with the camera moved sideways by `units`, in milliseconds;
+    // the camera is put back for the frames after.
+    double panFrame(float units) {
+        engine::Transform& t = camera_->object().transform();
+        const engine::Vec3 at = t.localPosition();
+        t.setLocalPosition({at.x + units, at.y, at.z});
+        const double ms = frame();
+        t.setLocalPosition(at);
+        return ms;
+    }
+
     // One frame, in milliseconds.
     double frame() {
         const auto t = Clock::now();
@@ -224,6 +239,7 @@ void report(const std::vector<Zoom>& zooms) {
         printStats("raw SDL, 1:1 copies of the drawn pixels:", statsOf(zoom.copies));
         printStats("raw SDL, the pictures scaled by SDL:", statsOf(zoom.scaled));
         printStats("first frame after the zoom change:", e);
+        printStats("frame while panning:", statsOf(zoom.panned));
         printRatio("ratio frame / raw 1:1 copies:", statsOf(zoom.ratioCopies), "; goal <= 1.3");
         printRatio("ratio first frame / raw 1:1 copies:", statsOf(zoom.ratioEntering), "");
         printRatio("ratio frame / raw SDL scaling:", statsOf(zoom.ratioScaled), "");
@@ -231,6 +247,9 @@ void report(const std::vector<Zoom>& zooms) {
                    {f.median / kFrameMs, f.p10 / kFrameMs, f.p90 / kFrameMs}, "; goal <= 0.5");
         printRatio("first frame as a share of 60 Hz:",
                    {e.median / kFrameMs, e.p10 / kFrameMs, e.p90 / kFrameMs}, "");
+        const Stats p = statsOf(zoom.panned);
+        printRatio("panning frame as a share of 60 Hz:",
+                   {p.median / kFrameMs, p.p10 / kFrameMs, p.p90 / kFrameMs}, "");
         if (&zoom != &zooms[0]) {
             std::printf("  %-46s %7.2f    (goal <= 2)\n", "frame vs the scene zoom's frame:",
                         f.median / base.median);
@@ -277,6 +296,7 @@ int run(bool engineOnly, const std::string& pngPrefix) {
             const double render = town.lastRenderMs();
             const std::size_t reused = town.reusedCalls();
             if (engineOnly) {
+                town.panFrame(kPan);
                 if (measured) zoom.frame.push_back(frame);
                 continue;
             }
@@ -288,26 +308,29 @@ int run(bool engineOnly, const std::string& pngPrefix) {
             t = Clock::now();
             scaled.draw();
             const double scaledMs = millisSince(t);
+            if (measured && &zoom == &zooms[0]) {
+                const engine::Bitmap shown = town.shownFrame();
+                differs = std::max(differs, differingShare(shown, copies.frame()));
+                if (!pngPrefix.empty() && round + 1 == kWarmUpRounds + kRounds) {
+                    savePng(shown, pngPrefix + "_engine.png");
+                    savePng(copies.frame(), pngPrefix + "_sdl.png");
+                }
+            }
+            zoom.pictures = town.recorder().pictureCount();
+            zoom.onScreen = copies.copies();
+            zoom.reused = reused;
+            const double panned = town.panFrame(kPan);
             if (!measured) continue;
             zoom.frame.push_back(frame);
             zoom.render.push_back(render);
             zoom.entering.push_back(entering);
+            zoom.panned.push_back(panned);
             zoom.copies.push_back(copyMs);
             zoom.scaled.push_back(scaledMs);
             zoom.ratioCopies.push_back(frame / copyMs);
             zoom.ratioScaled.push_back(frame / scaledMs);
             zoom.ratioEntering.push_back(entering / copyMs);
-            zoom.pictures = town.recorder().pictureCount();
-            zoom.onScreen = copies.copies();
-            zoom.reused = reused;
             zoom.uploads += uploads;
-            if (&zoom != &zooms[0]) continue;
-            const engine::Bitmap shown = town.shownFrame();
-            differs = std::max(differs, differingShare(shown, copies.frame()));
-            if (!pngPrefix.empty() && round + 1 == kWarmUpRounds + kRounds) {
-                savePng(shown, pngPrefix + "_engine.png");
-                savePng(copies.frame(), pngPrefix + "_sdl.png");
-            }
         }
         // One more frame, so that the measured frames do not keep the same
         // place in the 50 Hz physics steps' pattern over the 60 Hz frames.

@@ -173,7 +173,9 @@ void FrameReuse::keepPixels(std::size_t count) {
         fallbackCalls_ = 0;
     }
     keptCalls_ = 0;
-    if (count == 0) return;
+    // Clears alone are quicker drawn again than put back.
+    const auto clearsOnly = [](const PaintOp& op) { return op.kind == PaintOp::Kind::Clear; };
+    if (std::all_of(current_.begin(), current_.begin() + std::ptrdiff_t(count), clearsOnly)) return;
     SDL_RenderFlush(renderer_);
     const std::size_t bytes = static_cast<std::size_t>(screen_->pitch) * screen_->h;
     kept_.resize(bytes);

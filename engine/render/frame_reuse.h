@@ -21,7 +21,8 @@
 // Where the pixels are kept: when a call inside the kept part differs, the
 // calls before it are drawn after all and the kept point moves back there
 // (so a frame that changes early, a pan or a zoom of the map, costs one
-// copy of the screen more). It moves forward once two frames in a row have
+// copy of the screen more, unless only clears come before: those are not
+// kept). It moves forward once two frames in a row have
 // departed after it, to the earlier of their two departures; the pixels
 // at the point before stay as a fallback, so that a call there which
 // changes after all (a car that stood for two frames and drives on) costs
