@@ -122,16 +122,16 @@ bool SdlRenderBackend::visible(const Rect& bounds) const {
 
 SdlRenderBackend::Picture SdlRenderBackend::pictureFor(const Bitmap& bitmap,
                                                        const PixelRect& region, int width,
-                                                       int height, Mirror mirror) {
+                                                       int height, Mirror mirror, Trim trim) {
     const bool sameSize = width == region.width && height == region.height;
     const bool resample = prescale_ && (!sameSize || mirror.any()) &&
                           static_cast<long>(width) * height <= kMaxPrescaledArea;
     if (resample) {
-        return {cache_->scaledTexture(bitmap, region, width, height, mirror),
-                {0, 0, width, height},
-                {}};
+        const CachedTexture texture =
+            cache_->scaledTexture(bitmap, region, width, height, mirror, trim);
+        return {texture, {0, 0, texture.part.width, texture.part.height}, texture.part, {}};
     }
-    return {cache_->texture(bitmap), region, mirror};
+    return {cache_->texture(bitmap), region, {0, 0, width, height}, mirror};
 }
 
 void SdlRenderBackend::drawAxisAligned(const Bitmap& bitmap, const PixelRect& region,
@@ -145,7 +145,7 @@ void SdlRenderBackend::drawAxisAligned(const Bitmap& bitmap, const PixelRect& re
     if (std::fabs(bounds.height - region.height) < 0.5f) height = region.height;
     if (width <= 0 || height <= 0) return;
 
-    const Picture picture = pictureFor(bitmap, region, width, height, mirror);
+    const Picture picture = pictureFor(bitmap, region, width, height, mirror, Trim::ToContent);
     if (!picture.texture.texture) return;
     PaintOp op;
     op.kind = PaintOp::Kind::Copy;
@@ -154,7 +154,8 @@ void SdlRenderBackend::drawAxisAligned(const Bitmap& bitmap, const PixelRect& re
     op.color = sdlColor(tint);
     op.flip = flipOf(picture.flip);
     op.source = {picture.source.x, picture.source.y, picture.source.width, picture.source.height};
-    op.target = {x0, y0, width, height};
+    op.target = {x0 + picture.covers.x, y0 + picture.covers.y, picture.covers.width,
+                 picture.covers.height};
     paint(op);
 }
 
@@ -162,7 +163,9 @@ void SdlRenderBackend::drawRotated(const Bitmap& bitmap, const PixelRect& region
                                    const QuadShape& shape, const Color& tint) {
     const int width = std::max(1, roundToInt(shape.width));
     const int height = std::max(1, roundToInt(shape.height));
-    const Picture picture = pictureFor(bitmap, region, width, height, {shape.mirrorX, false});
+    // Whole: a trimmed copy would turn about another centre.
+    const Picture picture =
+        pictureFor(bitmap, region, width, height, {shape.mirrorX, false}, Trim::Whole);
     if (!picture.texture.texture) return;
     PaintOp op;
     op.kind = PaintOp::Kind::CopyRotated;

@@ -80,15 +80,18 @@ class SdlRenderBackend : public RenderBackend {
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
-    // A texture to copy from: its source rectangle, and the mirroring the
-    // copy still has to do (none when a resampled copy is mirrored already).
+    // A texture to copy from: its source rectangle, the part of the
+    // width x height destination it covers (all of it unless the texture is
+    // trimmed to its content), and the mirroring the copy still has to do
+    // (none when a resampled copy is mirrored already).
     struct Picture {
         CachedTexture texture;
         PixelRect source;
+        PixelRect covers;
         Mirror flip;
     };
     Picture pictureFor(const Bitmap& bitmap, const PixelRect& region, int width, int height,
-                       Mirror mirror);
+                       Mirror mirror, Trim trim);
     void drawAxisAligned(const Bitmap& bitmap, const PixelRect& region, const Rect& bounds,
                          Mirror mirror, const Color& tint);
     void drawRotated(const Bitmap& bitmap, const PixelRect& region, const QuadShape& shape,

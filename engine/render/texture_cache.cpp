@@ -19,6 +19,24 @@ std::uint32_t mix(std::uint32_t hash, std::uint32_t word) {
     return hash;
 }
 
+// The smallest rectangle outside which every pixel is fully transparent;
+// empty when all are.
+PixelRect contentOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = &rgba[std::size_t(y) * width * 4];
+        for (int x = 0; x < width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 std::uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
     const std::uint8_t* p = &bitmap.pixels[(static_cast<std::size_t>(y) * bitmap.width + x) * 4];
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -32,7 +50,7 @@ std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
     h = mix(h, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(k.bitmap)));
     h = mix(h, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(k.bitmap) >> 32));
     for (int v : {k.region.x, k.region.y, k.region.width, k.region.height, k.width, k.height,
-                  int(k.mirror.x) | int(k.mirror.y) << 1}) {
+                  int(k.mirror.x) | int(k.mirror.y) << 1 | int(k.trim) << 2}) {
         h = mix(h, static_cast<std::uint32_t>(v));
     }
     return h;
@@ -70,7 +88,7 @@ std::uint32_t TextureCache::fingerprintOf(const Bitmap& bitmap) {
 }
 
 bool TextureCache::stillShows(Entry& entry, const Bitmap& bitmap) const {
-    if (!entry.texture) return false;
+    if (!entry.texture && !entry.nothingToDraw) return false;
     Identity now = quickIdentityOf(bitmap);
     now.fingerprint = entry.identity.fingerprint;
     if (!(now == entry.identity)) return false;
@@ -86,16 +104,18 @@ void TextureCache::release(Entry& entry) {
     entry = {};
 }
 
-SDL_Texture* TextureCache::upload(const std::uint8_t* rgba, int width, int height) {
+SDL_Texture* TextureCache::upload(const std::uint8_t* rgba, int width, int height,
+                                  int sourcePitch) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     const int pitch = width * 4;
+    if (sourcePitch == 0) sourcePitch = pitch;
     if (format_ == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, rgba, pitch);
+        SDL_UpdateTexture(texture, nullptr, rgba, sourcePitch);
     } else {
         std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format_,
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, sourcePitch, format_,
                           converted.data(), pitch);
         SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
     }
@@ -124,33 +144,41 @@ CachedTexture TextureCache::texture(const Bitmap& bitmap) {
         entry.verifiedFrame = frame_;
     }
     entry.lastUsed = frame_;
-    return {entry.texture, entry.upload};
+    return {entry.texture, entry.upload, {0, 0, bitmap.width, bitmap.height}};
 }
 
 CachedTexture TextureCache::scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
-                                          int height, Mirror mirror) {
+                                          int height, Mirror mirror, Trim trim) {
     if (!consistent(bitmap) || width <= 0 || height <= 0) return {};
-    Entry& entry = scaled_[ScaledKey{&bitmap, region, width, height, mirror}];
+    Entry& entry = scaled_[ScaledKey{&bitmap, region, width, height, mirror, trim}];
     if (!stillShows(entry, bitmap)) {
         release(entry);
         const auto pixels = resampleRegion(bitmap, region, width, height, mirror);
         if (pixels.empty()) return {};
-        entry.texture = upload(pixels.data(), width, height);
+        entry.part = trim == Trim::ToContent ? contentOf(pixels, width, height)
+                                             : PixelRect{0, 0, width, height};
+        if (entry.part.width > 0) {
+            const std::size_t at = (std::size_t(entry.part.y) * width + entry.part.x) * 4;
+            entry.texture =
+                upload(pixels.data() + at, entry.part.width, entry.part.height, width * 4);
+        } else {
+            entry.nothingToDraw = true;
+        }
         entry.upload = uploads_;
         entry.identity = quickIdentityOf(bitmap);
         entry.identity.fingerprint = fingerprintOf(bitmap);
         entry.verifiedFrame = frame_;
-        entry.bytes = pixels.size();
+        entry.bytes = std::size_t(entry.part.width) * entry.part.height * 4;
         scaledBytes_ += entry.bytes;
     }
     entry.lastUsed = frame_;
-    return {entry.texture, entry.upload};
+    return {entry.texture, entry.upload, entry.part};
 }
 
 template <class Map>
 void TextureCache::dropUnused(Map& map, std::uint64_t olderThan) {
     for (auto it = map.begin(); it != map.end();) {
-        if (it->second.lastUsed < olderThan || !it->second.texture) {
+        if (it->second.lastUsed < olderThan || (!it->second.texture && !it->second.nothingToDraw)) {
             release(it->second);
             it = map.erase(it);
         } else {

@@ -12,7 +12,8 @@
 // Pre-scaled textures: the software renderer copies 1:1 quickly but blends a
 // scaled picture many times slower (and without filtering). For it the cache
 // also keeps resampled copies per (bitmap, region, destination size), so that
-// a zoomed frame is again made of 1:1 copies.
+// a zoomed frame is again made of 1:1 copies; trimmed to their content, they
+// spare the blending of transparent margins too.
 
 #include <cstdint>
 #include <unordered_map>
@@ -25,12 +26,19 @@ struct SDL_Texture;
 
 namespace engine {
 
-// A cached texture and the number of its upload, which tells a texture made
-// again at the same address from the one before.
+// A cached texture, the number of its upload (which tells a texture made
+// again at the same address from the one before), and the part of the
+// picture it holds (rows from the top).
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t upload = 0;
+    PixelRect part;
 };
+
+// What of a resampled picture its texture holds: all of it, or only the
+// rectangle around its pixels that are not fully transparent (a copy leaves
+// fully transparent pixels unchanged, so it need not blend them).
+enum class Trim { Whole, ToContent };
 
 class TextureCache {
   public:
@@ -47,9 +55,10 @@ class TextureCache {
 
     // The texture of the whole bitmap; null when it cannot be created.
     CachedTexture texture(const Bitmap& bitmap);
-    // The texture of `region` resampled to width x height and mirrored as asked.
+    // The texture of `region` resampled to width x height and mirrored as
+    // asked, whole or trimmed; none when trimming leaves nothing.
     CachedTexture scaledTexture(const Bitmap& bitmap, const PixelRect& region, int width,
-                                int height, Mirror mirror);
+                                int height, Mirror mirror, Trim trim = Trim::Whole);
 
     // Counts frames and drops entries unused for kKeepFrames frames, and
     // the oldest resampled copies while they take more than the limit.
@@ -72,6 +81,8 @@ class TextureCache {
         Identity identity;
         SDL_Texture* texture = nullptr;
         std::uint64_t upload = 0;
+        PixelRect part;
+        bool nothingToDraw = false;  // trimmed to nothing: made, but no texture
         std::uint64_t lastUsed = 0;
         std::uint64_t verifiedFrame = ~std::uint64_t{0};
         std::size_t bytes = 0;
@@ -81,6 +92,7 @@ class TextureCache {
         PixelRect region;
         int width, height;
         Mirror mirror;
+        Trim trim;
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -93,7 +105,8 @@ class TextureCache {
     // compared once per frame, the cheap parts on every use.
     bool stillShows(Entry& entry, const Bitmap& bitmap) const;
     void release(Entry& entry);
-    SDL_Texture* upload(const std::uint8_t* rgba, int width, int height);
+    // `sourcePitch` is the byte step between rows of `rgba`, 0 for width * 4.
+    SDL_Texture* upload(const std::uint8_t* rgba, int width, int height, int sourcePitch = 0);
     template <class Map>
     void dropUnused(Map& map, std::uint64_t olderThan);
     void dropOldestScaled();

@@ -162,6 +162,67 @@ TEST(TextureCacheTest, OverTheLimitTheCopiesDrawnLongestAgoGoFirst) {
     SDL_FreeSurface(surface);
 }
 
+// A picture whose margins are fully transparent: red in its top half,
+// away from the sides.
+std::shared_ptr<Bitmap> framedPicture() {
+    auto picture = solidBitmap(8, 8, {0, 0, 0, 0});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 2; x < 6; ++x) setPixel(*picture, x, y, kRed);
+    return picture;
+}
+
+TEST(TextureCacheTest, TrimmedCopiesHoldOnlyTheirContent) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextureCache cache(renderer, SDL_PIXELFORMAT_RGBA32, false);
+        const PixelRect all{0, 0, 8, 8};
+        const auto framed = framedPicture();
+        EXPECT_EQ(cache.scaledTexture(*framed, all, 4, 4, {}, Trim::ToContent).part,
+                  (PixelRect{1, 0, 2, 2}));
+        EXPECT_EQ(cache.scaledTexture(*framed, all, 4, 4, {}, Trim::Whole).part,
+                  (PixelRect{0, 0, 4, 4}));
+        const auto clear = solidBitmap(8, 8, {0, 0, 0, 0});
+        EXPECT_EQ(cache.scaledTexture(*clear, all, 4, 4, {}, Trim::ToContent).texture, nullptr);
+        const std::size_t uploads = cache.uploads();
+        cache.endFrame();
+        EXPECT_EQ(cache.scaledTexture(*clear, all, 4, 4, {}, Trim::ToContent).texture, nullptr);
+        EXPECT_EQ(cache.scaledTexture(*framed, all, 4, 4, {}, Trim::ToContent).upload, 1u);
+        EXPECT_EQ(cache.uploads(), uploads) << "nothing made again";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// Trimming only leaves out pixels that change nothing: the scaled picture
+// comes out as its resampled pixels copied 1:1 would.
+TEST_F(BackendTest, AScaledPictureWithClearMarginsDrawsItsResampledPixels) {
+    const auto framed = framedPicture();
+    for (const bool mirrored : {false, true}) {
+        for (const int size : {5, 12, 21}) {
+            Bitmap resampled;
+            resampled.width = resampled.height = size;
+            resampled.pixels = resampleRegion(*framed, {0, 0, 8, 8}, size, size, {mirrored, false});
+            const auto drawFrame = [&](const Bitmap& picture, float width) {
+                backend.beginFrame();
+                backend.clear({0, 0, 1, 1});
+                Vec2 corners[4];
+                quad(corners, 30, 20, 30 + width, 20 + float(size));
+                if (mirrored && width != float(size)) std::swap(corners[0], corners[3]);
+                if (mirrored && width != float(size)) std::swap(corners[1], corners[2]);
+                backend.drawBitmap(picture, {0, 0, float(picture.width), float(picture.height)},
+                                   corners, {1, 1, 1, 0.8f});
+                return present();
+            };
+            const Bitmap scaled = drawFrame(*framed, float(size) + 0.001f);
+            const Bitmap copied = drawFrame(resampled, float(size));
+            EXPECT_TRUE(scaled.pixels == copied.pixels)
+                << "size " << size << (mirrored ? ", mirrored" : "");
+            EXPECT_GT(countOf(scaled, kBlue), 100 * 80 - size * size);
+        }
+    }
+}
+
 TEST_F(BackendTest, OffscreenDrawingLeavesTheScreenAndItsClipAlone) {
     backend.beginFrame();
     backend.clear({0, 0, 1, 1});
