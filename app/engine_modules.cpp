@@ -31,13 +31,7 @@ void connectResources(engine::Context& context, engine::Resources& resources) {
             if (clip && !problem.empty()) log.warning("Audio clip " + path + ": " + problem);
             return engine::ClipRef(clip);
         });
-    engine::installAnim(
-        context, [&resources](const std::string& path) { return resources.sprite(path); },
-        [&resources](const std::string& path) -> std::optional<nlohmann::json> {
-            auto data = resources.objectTemplate(path);
-            if (!data) return std::nullopt;
-            return data->tree;
-        });
+    engine::installAnim(context, resources);
 }
 
 }  // namespace

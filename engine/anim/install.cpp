@@ -1,6 +1,7 @@
 #include "engine/anim/install.h"
 
 #include "engine/core/context.h"
+#include "engine/resources/resources.h"
 
 namespace engine {
 
@@ -8,6 +9,16 @@ void installAnim(Context& context, SpriteResolver::Resolve resolveSprite,
                  AnimationLibrary::Loader loadData) {
     context.single<SpriteResolver>().resolve = std::move(resolveSprite);
     context.single<AnimationLibrary>().setLoader(std::move(loadData));
+}
+
+void installAnim(Context& context, Resources& resources) {
+    installAnim(
+        context, [&resources](const std::string& path) { return resources.sprite(path); },
+        [&resources](const std::string& path) -> std::optional<nlohmann::json> {
+            auto data = resources.objectTemplate(path);
+            if (!data) return std::nullopt;
+            return data->tree;
+        });
 }
 
 }  // namespace engine

@@ -8,8 +8,12 @@
 namespace engine {
 
 class Context;
+class Resources;
 
 void installAnim(Context& context, SpriteResolver::Resolve resolveSprite,
                  AnimationLibrary::Loader loadData);
+
+// The usual source: pictures and animation data from the resource loader.
+void installAnim(Context& context, Resources& resources);
 
 }  // namespace engine

@@ -46,13 +46,7 @@ class LifeWorld {
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);
             });
-        engine::installAnim(
-            context, [this](const std::string& path) { return resources->sprite(path); },
-            [this](const std::string& path) -> std::optional<nlohmann::json> {
-                auto data = resources->objectTemplate(path);
-                if (!data) return std::nullopt;
-                return data->tree;
-            });
+        engine::installAnim(context, *resources);
         engine::Object::createRoot(context, "AudioManager").addComponent<AudioManager>();
         installLife(context);
         map = &engine::Object::createRoot(context, "Map");

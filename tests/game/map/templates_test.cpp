@@ -30,13 +30,7 @@ class GeneratedAssetsTest : public MapFixture {
     GeneratedAssetsTest() {
         engine::registerAnimComponents(context.registry());
         auto& resources = engine::installResources(context, TOWN_ASSET_DIR);
-        engine::installAnim(
-            context, [&resources](const std::string& path) { return resources.sprite(path); },
-            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
-                auto data = resources.objectTemplate(path);
-                if (!data) return std::nullopt;
-                return data->tree;
-            });
+        engine::installAnim(context, resources);
     }
     // The kinds animals walk over instead of being pushed out of.
     static bool isOpenKind(const std::string& kind) {

@@ -48,13 +48,7 @@ class SceneWorld : public ScreenWorld {
         registerScreenComponents(registry);
         registerScenesComponents(registry);
         auto& resources = *context.findSingle<engine::Resources>();
-        engine::installAnim(
-            context, [&resources](const std::string& path) { return resources.sprite(path); },
-            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
-                auto data = resources.objectTemplate(path);
-                if (!data) return std::nullopt;
-                return data->tree;
-            });
+        engine::installAnim(context, resources);
         if (assetRoot.empty()) copyLayouts();
         buildScene = [this](const std::string& name) {
             auto scene = context.findSingle<engine::Resources>()->objectTemplate("Scenes/" + name);

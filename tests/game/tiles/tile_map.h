@@ -68,13 +68,7 @@ class TileMap {
         installLife(context);
         engine::registerAnimComponents(registry);
         auto& resources = engine::installResources(context, assetsWithoutEffects());
-        engine::installAnim(
-            context, [&resources](const std::string& path) { return resources.sprite(path); },
-            [&resources](const std::string& path) -> std::optional<nlohmann::json> {
-                auto data = resources.objectTemplate(path);
-                if (!data) return std::nullopt;
-                return data->tree;
-            });
+        engine::installAnim(context, resources);
         engine::installPhysics(context);
         store = &context.setSingle(
             std::make_shared<engine::PreferenceStore>(data.root() / "prefs.dat", context.log()));
