@@ -85,7 +85,7 @@ struct Zoom {
     float size;  // the camera's orthographic size
     // Per measured visit, milliseconds.
     std::vector<double> frame, render, entering, panned, copies, scaled;
-    std::vector<double> ratioCopies, ratioScaled, ratioEntering;
+    std::vector<double> ratioCopies, ratioScaled, ratioEntering, ratioPanned;
     std::size_t pictures = 0, onScreen = 0, reused = 0, uploads = 0;
 };
 
@@ -242,6 +242,7 @@ void report(const std::vector<Zoom>& zooms) {
         printStats("frame while panning:", statsOf(zoom.panned));
         printRatio("ratio frame / raw 1:1 copies:", statsOf(zoom.ratioCopies), "; goal <= 1.3");
         printRatio("ratio first frame / raw 1:1 copies:", statsOf(zoom.ratioEntering), "");
+        printRatio("ratio panning frame / raw 1:1 copies:", statsOf(zoom.ratioPanned), "");
         printRatio("ratio frame / raw SDL scaling:", statsOf(zoom.ratioScaled), "");
         printRatio("frame as a share of 60 Hz:",
                    {f.median / kFrameMs, f.p10 / kFrameMs, f.p90 / kFrameMs}, "; goal <= 0.5");
@@ -255,6 +256,8 @@ void report(const std::vector<Zoom>& zooms) {
                         f.median / base.median);
             std::printf("  %-46s %7.2f\n", "first frame vs the scene zoom's first frame:",
                         e.median / statsOf(zooms[0].entering).median);
+            std::printf("  %-46s %7.2f\n", "panning frame vs the scene zoom's:",
+                        p.median / statsOf(zooms[0].panned).median);
         }
     }
 }
@@ -330,6 +333,7 @@ int run(bool engineOnly, const std::string& pngPrefix) {
             zoom.ratioCopies.push_back(frame / copyMs);
             zoom.ratioScaled.push_back(frame / scaledMs);
             zoom.ratioEntering.push_back(entering / copyMs);
+            zoom.ratioPanned.push_back(panned / copyMs);
             zoom.uploads += uploads;
         }
         // One more frame, so that the measured frames do not keep the same
