@@ -42,7 +42,14 @@ std::optional<CellAddress> TileCell(const engine::Object& tile) {
 }
 
 std::string CellText(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict, wrongly)
+    // about "(" + std::string.
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
 }
 
 }  // namespace town
