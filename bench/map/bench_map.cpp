@@ -49,10 +49,13 @@
 #include "game/map/game_unit.h"
 #include "game/map/register.h"
 #include "game/map/set_game_unit.h"
+#include "bench/support/sample_stats.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
 using town::建筑;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kRounds = 40;
@@ -62,9 +65,6 @@ constexpr int kTapRounds = 200;
 const 建筑 kKinds[] = {建筑::住房, 建筑::学校,   建筑::风车, 建筑::草地,   建筑::医院,  建筑::银行,
                        建筑::花园, 建筑::消防站, 建筑::餐馆, 建筑::动物园, 建筑::博物馆};
 
-struct Stats {
-    double median, p10, p90;
-};
 // CPU time of the calling thread: what the tap costs the main thread even
 // when the shared host takes the core away in the middle of it.
 double threadCpuMs() {
@@ -93,12 +93,6 @@ double plainWriteMs(const std::filesystem::path& folder, const std::string& byte
         std::exit(1);
     }
     return msSince(start);
-}
-
-Stats statsOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
 }
 
 class MapBench {

@@ -40,10 +40,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_rasterizer.h"
 #include "engine/render/window_backend.h"
+#include "bench/support/sample_stats.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
 using engine::Bitmap;
 using engine::Vec2;
 
@@ -52,16 +55,6 @@ constexpr int kSprites = 1000;
 constexpr int kWarmUpRounds = 10;
 constexpr int kRounds = 120;
 constexpr float kOrthographicSize = kHeight / 200.0f;  // 100 pixels per world unit
-
-struct Stats {
-    double median = 0, p10 = 0, p90 = 0;
-};
-
-Stats statsOf(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[std::size_t(q * (samples.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
-}
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = Clock::now();

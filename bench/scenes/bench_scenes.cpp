@@ -22,25 +22,20 @@
 #include "app/game_setup.h"
 #include "engine/core/context.h"
 #include "game/core/game_manager.h"
+#include "bench/support/sample_stats.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kRounds = 15;
 const std::filesystem::path kData =
     std::filesystem::temp_directory_path() / "tinytown-bench-scenes";
 
-struct Stats {
-    double median, p10, p90;
-};
-Stats statsOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
-}
 double since(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }

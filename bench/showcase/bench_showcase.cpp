@@ -33,25 +33,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/register.h"
 #include "engine/ui/text.h"
+#include "bench/support/sample_stats.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kImages = 1000, kColliders = 200, kRounds = 60, kWarmUp = 10;
 const char* const kPictures[] = {
     "Sprite/Game/草地格", "Buildings/1x1/住房",       "Buildings/1x1/学校", "Sprite/水/单水",
     "Buildings/1x1/风车", "Tiles/Road/小马路/四岔路", "Buildings/1x1/医院", "Buildings/1x1/花园"};
-
-struct Stats {
-    double median, p10, p90;
-};
-
-Stats statsOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
-}
 
 // Where picture i of the scene sits, in screen pixels (top-left of its copy).
 SDL_Point placeOf(int i) { return {(i * 37) % (kWidth - 128), (i * 53) % (kHeight - 168)}; }

@@ -50,10 +50,13 @@
 #include "game/life/car.h"
 #include "game/map/game_pos_unit.h"
 #include "game/screen/map_move.h"
+#include "bench/support/sample_stats.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kFrameSeconds = app::Application::kFixedFrameSeconds;
@@ -67,14 +70,6 @@ constexpr int kWatchFrames = 5;
 constexpr float kPan = 0.1f;
 const std::filesystem::path kData = std::filesystem::temp_directory_path() / "tinytown-bench-town";
 
-struct Stats {
-    double median, p10, p90;
-};
-Stats statsOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
-}
 double millisSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
