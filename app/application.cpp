@@ -11,6 +11,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/net/install.h"
+#include "engine/net/net_settings.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/install.h"
 #include "engine/platform/quit_signals.h"
@@ -84,6 +86,7 @@ bool Application::open(std::string& error) {
         return false;
     }
     context.log().info("Random seed " + std::to_string(seed));
+    installNetwork(context);
 
     if (!openRenderBackend(error)) return false;
     engine::Resources* resources = openAssets(error);
@@ -108,6 +111,18 @@ bool Application::open(std::string& error) {
     opened_ = true;
     lastFrame_ = std::chrono::steady_clock::now();
     return true;
+}
+
+// Headless runs are reproducible: they reach no server unless told to.
+void Application::installNetwork(engine::Context& context) {
+    engine::NetSettings net = engine::buildNetSettings();
+    if (options_.headless) {
+        net.webHost.clear();
+        net.promoHost.clear();
+    }
+    if (options_.promoHost) net.webHost = net.promoHost = *options_.promoHost;
+    net.caFile = options_.caFile;
+    engine::installNet(context, net);
 }
 
 bool Application::openRenderBackend(std::string& error) {

@@ -103,6 +103,7 @@ class Application {
     void close();
 
   private:
+    void installNetwork(engine::Context& context);
     bool openRenderBackend(std::string& error);
     engine::Resources* openAssets(std::string& error);
     std::optional<std::string> firstSceneName() const;

@@ -93,6 +93,19 @@ const std::map<std::string, ValueOption>& valueOptions() {
              o.assetFolder = v;
              return std::string();
          }},
+        {"--promo-host",
+         [](AppOptions& o, const std::string& v) {
+             const bool https = v.rfind("https://", 0) == 0 && v.size() > 8 &&
+                                v.find_first_of(" /?#", 8) == std::string::npos;
+             if (!https) return "--promo-host wants https://HOST[:PORT], not " + v;
+             o.promoHost = v;
+             return std::string();
+         }},
+        {"--ca-file",
+         [](AppOptions& o, const std::string& v) {
+             o.caFile = v;
+             return v.empty() ? std::string("--ca-file wants a PEM file") : std::string();
+         }},
     };
     return options;
 }
@@ -147,6 +160,12 @@ std::string helpText(const std::string& program) {
            "  --scene NAME          open this scene first\n"
            "  --assets DIR          runtime asset folder (default: assets beside the\n"
            "                        binary's folder)\n"
+           "  --promo-host URL      https://HOST[:PORT] serving the promotion area\n"
+           "                        (default: the build's hosts; headless runs use\n"
+           "                        none unless this is given)\n"
+           "  --ca-file FILE        PEM file of the authorities to trust for HTTPS\n"
+           "                        (default: the system's; certificates are always\n"
+           "                        checked)\n"
            "  --help                this text\n"
            "\n"
            "Exit status: 0 when every script command succeeded, 1 when the run failed\n"

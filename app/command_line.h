@@ -3,7 +3,7 @@
 // takes its value as the next argument:
 //   --headless  --script FILE  --frames N  --size WxH  --data-dir DIR
 //   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
-//   --assets DIR  --help
+//   --assets DIR  --promo-host URL  --ca-file FILE  --help
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +30,10 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> assetFolder;
+    // The server of the promotion area instead of the build's hosts, and the
+    // certificate authorities to trust for it.
+    std::optional<std::string> promoHost;
+    std::optional<std::filesystem::path> caFile;
 };
 
 struct ParsedCommandLine {

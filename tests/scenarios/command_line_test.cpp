@@ -12,7 +12,8 @@ TEST(CommandLine, EveryOptionIsRead) {
     const auto parsed = app::parseCommandLine(
         {"--headless", "--script", "s.txt", "--frames", "120", "--size", "1080x1920", "--data-dir",
          "/tmp/d", "--lang", "ChineseSimplified", "--device", "android", "--seed", "42", "--scene",
-         "Start", "--assets", "/tmp/a"});
+         "Start", "--assets", "/tmp/a", "--promo-host", "https://127.0.0.1:8443", "--ca-file",
+         "/tmp/ca.pem"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +27,8 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.scene, "Start");
     EXPECT_EQ(o.assetFolder, "/tmp/a");
+    EXPECT_EQ(o.promoHost, "https://127.0.0.1:8443");
+    EXPECT_EQ(o.caFile, "/tmp/ca.pem");
 }
 
 TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
@@ -50,6 +53,10 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--device", "windows"}, "--device wants desktop, android or ios, not windows"},
         {{"--seed", "4294967296"},
          "--seed wants a whole number from 0 to 4294967295, not 4294967296"},
+        {{"--promo-host", "http://127.0.0.1"},
+         "--promo-host wants https://HOST[:PORT], not http://127.0.0.1"},
+        {{"--promo-host", "https://h/cpv2?x"},
+         "--promo-host wants https://HOST[:PORT], not https://h/cpv2?x"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(app::parseCommandLine(arguments).error, error);
@@ -62,7 +69,8 @@ TEST(CommandLine, MistakesAreNamed) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = app::helpText("tinytown");
     for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
-                               "--lang", "--device", "--seed", "--scene", "--assets", "--help"}) {
+                               "--lang", "--device", "--seed", "--scene", "--assets", "--promo-host",
+                               "--ca-file", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(app::parseCommandLine({"--help"}).options.help);

@@ -1,0 +1,16 @@
+#include "engine/net/install.h"
+
+#include <memory>
+
+#include "engine/core/context.h"
+#include "engine/net/http_client.h"
+
+namespace engine {
+
+HttpClient& installNet(Context& context, NetSettings settings) {
+    HttpClient& client = context.setSingle(std::make_shared<HttpClient>(std::move(settings)));
+    context.hooks().input.push_back([&client] { client.deliverCompletions(); });
+    return client;
+}
+
+}  // namespace engine
