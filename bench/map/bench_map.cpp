@@ -1,8 +1,12 @@
 // Map costs on the main thread, each as a fraction of a 60 Hz frame
 // (16.7 ms), with the real generated templates:
-//   load: a stored map with all 324 cells built (mixed kinds, no 2 x 2
-//         group of one kind), from the store to the anchor grid's isready:
-//         the frame whose start pass reads the cells and instantiates them;
+//   load: a stored map with all 324 cells built, from the store to the
+//         anchor grid's isready: the frame whose start pass reads the cells
+//         and instantiates them, and the next frame, where the buildings'
+//         own start steps run their tile and fusion checks. Three maps:
+//         mixed kinds with no 2 x 2 group of one kind; every cell the big
+//         高楼大厦, stored without its groups (the grouping is chosen on
+//         load); every cell a house, fusing into 64 groups as they start;
 //   tap:  one building tap on an empty cell (house built, sounds, smoke,
 //         effect, store write and flush), then the shovel to empty it again
 //         (not timed);
@@ -129,11 +133,17 @@ class MapBench {
         auto& game = town::GameManager::Main();
         game.list = town::MakeRecipeTable();
         game.mapname = "map_1";
+        storeMap("map_1", [](int x, int y) { return kKinds[(x * 3 + y) % std::size(kKinds)]; });
+        store->flushAndWait();
+    }
+
+    // Writes every cell of the map `name` and makes it the one to open.
+    void storeMap(const std::string& name, const std::function<建筑(int, int)>& kindAt) {
         for (int x = 0; x < 18; ++x)
             for (int y = 0; y < 18; ++y)
-                store->setString("map_1_" + std::to_string(x) + "_" + std::to_string(y),
-                                 town::toText(kKinds[(x * 3 + y) % std::size(kKinds)]));
-        store->flushAndWait();
+                store->setString(name + "_" + std::to_string(x) + "_" + std::to_string(y),
+                                 town::toText(kindAt(x, y)));
+        town::GameManager::Main().mapname = name;
     }
 
     // Builds the grids like the game scene; returns the milliseconds of the
@@ -214,17 +224,35 @@ void printRatio(const char* what, const Stats& s) {
     std::printf("%-52s %.3f (p10 %.3f, p90 %.3f)\n", what, s.median, s.p10, s.p90);
 }
 
+struct LoadCase {
+    const char* map;
+    const char* what;
+    std::function<建筑(int, int)> kindAt;
+    std::vector<double> loads, starts, opens;
+};
+
 }  // namespace
 
 int main() {
     MapBench bench;
-    std::vector<double> loads, starts;
+    LoadCase cases[] = {
+        {"map_1", "a full stored map, mixed kinds (324 cells)",
+         [](int x, int y) { return kKinds[(x * 3 + y) % std::size(kKinds)]; }},
+        {"map_2", "324 cells of 高楼大厦 stored without groups", [](int, int) { return 建筑::高楼大厦; }},
+        {"map_3", "324 houses, fusing as they start", [](int, int) { return 建筑::住房; }},
+    };
     for (int round = 0; round < kRounds + 3; ++round) {
-        const double load = bench.loadMap(false);
-        if (round < 3) continue;
-        loads.push_back(load);
-        starts.push_back(bench.lastStartSteps());
+        for (LoadCase& c : cases) {
+            bench.storeMap(c.map, c.kindAt);  // fusing on load rewrites the houses
+            const double load = bench.loadMap(false);
+            if (round < 3) continue;
+            c.loads.push_back(load);
+            c.starts.push_back(bench.lastStartSteps());
+            c.opens.push_back(load + bench.lastStartSteps());
+        }
     }
+    town::GameManager::Main().mapname = "map_1";
+    bench.store->flushAndWait();
     std::ifstream file(bench.data / "prefs.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 
@@ -258,9 +286,12 @@ int main() {
         completedRatios.push_back(flushesCompleted.back() / reference);
     }
 
-    printLine("load of a full stored map (324 cells) to isready:", statsOf(loads),
-              " (goal <= 0.25)");
-    printLine("  the buildings' start steps in the next frame:", statsOf(starts), "");
+    for (const LoadCase& c : cases) {
+        std::printf("load of %s:\n", c.what);
+        printLine("  to isready:", statsOf(c.loads), " (goal <= 0.25)");
+        printLine("  the buildings' start steps in the next frame:", statsOf(c.starts), "");
+        printLine("  both frames:", statsOf(c.opens), "");
+    }
     printLine("one building tap with its store write and flush:", statsOf(taps), " (goal <= 0.05)");
     printLine("  the same tap in main-thread CPU time:", statsOf(tapsCpu), "");
     printRatio("  ratio tap / plain write+fsync+rename:", statsOf(tapRatios));

@@ -12,6 +12,8 @@ std::string RoadPosKey(const std::string& mapname, int x, int y) {
     return mapname + "_RoadPos_" + std::to_string(x) + "_" + std::to_string(y);
 }
 
+std::string FusedGroupsKey(const std::string& mapname) { return mapname + "_FusedGroups"; }
+
 std::string UnlockKey(建筑 kind) { return toText(kind) + "_isUnlock"; }
 
 void MarkDiscovered(engine::Context& context, 建筑 kind) {

@@ -18,6 +18,11 @@ engine::PreferenceStore* find(engine::Context& context) {
     return context.findSingle<engine::PreferenceStore>();
 }
 
+bool hasKey(engine::Context& context, std::string_view key) {
+    const auto* store = find(context);
+    return store && store->hasKey(key);
+}
+
 int getInt(engine::Context& context, std::string_view key) {
     const auto* store = find(context);
     return store ? store->getInt(key) : 0;

@@ -16,6 +16,7 @@ namespace town::prefs {
 
 engine::PreferenceStore* find(engine::Context& context);
 
+bool hasKey(engine::Context& context, std::string_view key);
 int getInt(engine::Context& context, std::string_view key);
 std::string getString(engine::Context& context, std::string_view key);
 void setInt(engine::Context& context, std::string_view key, int value);

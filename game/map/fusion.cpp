@@ -18,7 +18,8 @@ namespace {
 // no fusion behaviour) the check is over and every later test is false.
 class Check {
   public:
-    Check(SetGameUnit& grid, GamePosUnit& anchors) : grid_(grid), anchors_(anchors) {}
+    Check(SetGameUnit& grid, GamePosUnit& anchors, Fusion::Visited& visited)
+        : grid_(grid), anchors_(anchors), visited_(visited) {}
 
     bool stopped() const { return stopped_; }
 
@@ -30,7 +31,9 @@ class Check {
         return !stopped_ && kb == kc && kc == kind;
     }
 
-    // Runs the check of the first fusion behaviour in the anchor's tree.
+    // Runs the check of the first fusion behaviour in the anchor's tree,
+    // unless this chain of checks has already run the corner's: that run
+    // saw the same kinds, less any it fused away, so it would find nothing new.
     void handOver(CellAddress corner) {
         engine::Object* anchor = anchors_.anchorAt(corner.x, corner.y);
         Fusion* next = anchor ? anchor->getComponentInChildren<Fusion>() : nullptr;
@@ -38,7 +41,7 @@ class Check {
             stopped_ = true;
             return;
         }
-        next->HeChengBegin();
+        next->check(visited_);
     }
 
     GameUnit* unit(CellAddress at) const { return grid_.unitAt(at.x, at.y); }
@@ -56,6 +59,7 @@ class Check {
 
     SetGameUnit& grid_;
     GamePosUnit& anchors_;
+    Fusion::Visited& visited_;
     bool stopped_ = false;
 };
 
@@ -73,11 +77,18 @@ void Fusion::awake() {
 void Fusion::start() { HeChengBegin(); }
 
 void Fusion::HeChengBegin() {
+    Visited visited(GameManager::Main().MapSize);
+    check(visited);
+}
+
+void Fusion::check(Visited& visited) {
+    if (!visited.contains(x, y) || visited(x, y)) return;
+    visited(x, y) = 1;
     GameManager& game = GameManager::Main();
     SetGameUnit* grid = game.gameunit.get();
     GamePosUnit* anchors = game.posunit.get();
     if (!grid || !anchors) return;
-    Check check(*grid, *anchors);
+    Check check(*grid, *anchors, visited);
     const 建筑 k = jianzhu;
 
     if (check.equal({x - 1, y - 1}, {x - 1, y}, {x, y - 1}, k)) check.handOver({x - 1, y - 1});

@@ -12,9 +12,16 @@
 // that was handed a square stops on its own without ending its caller's.
 // So squares touching row 0 or column 0 never fuse, while squares reaching
 // row 17 or column 17 do.
+//
+// One chain of hand-overs runs each corner's check at most once: the
+// squares a corner hands on are the same whichever way the chain reached
+// it, so a second run could only repeat the first. This keeps a check
+// linear in the cells of a block, where running every hand-over again
+// grows exponentially with it.
 
 #include "engine/core/component.h"
 #include "game/core/catalogue.h"
+#include "game/map/cell_array.h"
 
 namespace town {
 
@@ -28,7 +35,12 @@ class Fusion : public engine::Behaviour {
     // The big kind four of these fuse into (set in the template).
     建筑 fusion = 建筑::空地;
 
+    // The corners whose checks one chain of hand-overs has run.
+    using Visited = CellArray<unsigned char>;
+
     void HeChengBegin();
+    // The check as part of a chain that has run the checks of `visited`.
+    void check(Visited& visited);
 
     void awake() override;
     void start() override;

@@ -28,6 +28,14 @@ constexpr double kSmokeSeconds = 1.0;
 
 std::string cellName(int x, int y) { return std::to_string(x) + "_" + std::to_string(y); }
 
+// Destroyed at the end of this frame, itself or with a parent.
+bool goingAway(const engine::Object& object) {
+    for (const engine::Object* o = &object; o; o = o->parent()) {
+        if (o->isDestroyPending()) return true;
+    }
+    return false;
+}
+
 engine::Coroutine destroyAfter(engine::Handle<engine::Object> target, double seconds) {
     co_await engine::waitSeconds(seconds);
     if (engine::Object* object = target.get()) object->destroy();
@@ -70,7 +78,8 @@ void GamePosUnit::start() {
 }
 
 void GamePosUnit::buildAnchors() {
-    const bool newmap = GameManager::Main().newmap;
+    const GameManager& game = GameManager::Main();
+    CellArray<建筑> kinds(poslist.size());
     for (int x = 0; x < poslist.size(); ++x) {
         for (int y = 0; y < poslist.size(); ++y) {
             engine::Object* anchor = object().find(cellName(x, y));
@@ -80,31 +89,76 @@ void GamePosUnit::buildAnchors() {
                 continue;
             }
             poslist(x, y) = anchor->handle();
-            if (!newmap) loadStoredCell(x, y, *anchor);
+            if (!game.newmap) kinds(x, y) = storedKind(x, y).value_or(建筑::空地);
         }
     }
+    if (game.newmap) {
+        // A new map may reuse the name of one deleted by a build that kept
+        // its groups entry: it starts with none.
+        prefs::setString(context(), FusedGroupsKey(game.mapname), "");
+        return;
+    }
+    loadMap(kinds);
 }
 
-void GamePosUnit::loadStoredCell(int x, int y, engine::Object& anchor) {
-    GameManager& game = GameManager::Main();
-    const std::string key = CellKey(game.mapname, x, y);
+std::optional<建筑> GamePosUnit::storedKind(int x, int y) {
+    const std::string key = CellKey(GameManager::Main().mapname, x, y);
     const std::string stored = prefs::getString(context(), key);
-    if (stored.empty()) return;
+    if (stored.empty()) return std::nullopt;
     const auto kind = fromText<建筑>(stored);
     if (!kind) {
         context().log().error("Stored cell " + key + " holds \"" + stored +
                               "\", which names no building kind: the cell stays empty");
-        return;
     }
-    SetGameUnit* grid = game.gameunit.get();
-    GameUnit* unit = grid ? grid->unitAt(x, y) : nullptr;
-    if (!unit) {
-        context().log().error("Stored cell " + key + " has no cell record: it is not shown");
-        return;
+    return kind;
+}
+
+std::vector<FusedGroup> GamePosUnit::groupsToLoad(const CellArray<建筑>& kinds) {
+    const std::string key = FusedGroupsKey(GameManager::Main().mapname);
+    if (prefs::hasKey(context(), key)) {
+        return AcceptFusedGroups(
+            ParseFusedGroups(prefs::getString(context(), key), kinds.size(), context().log()),
+            kinds);
     }
-    unit->jianzhu = *kind;
-    engine::Object* building = placeTemplate("Prefab/Game/1x1/" + stored, anchor);
-    unit->setUnit = building ? building->handle() : nullptr;
+    auto* resources = context().findSingle<engine::Resources>();
+    return ChooseFusedGroups(kinds, [resources](建筑 kind) {
+        return resources && resources->objectTemplate("Prefab/Game/4x4/" + toText(kind));
+    });
+}
+
+// Cells are filled and objects instantiated in x-then-y order, as a cell's
+// record is set just before its objects wake; a group's big building goes
+// into its corner's anchor when the corner's turn comes.
+void GamePosUnit::loadMap(const CellArray<建筑>& kinds) {
+    const std::vector<FusedGroup> groups = groupsToLoad(kinds);
+    CellArray<const FusedGroup*> groupAt(kinds.size());
+    for (const FusedGroup& group : groups) {
+        for (int dx : {0, 1}) {
+            for (int dy : {0, 1}) groupAt(group.x + dx, group.y + dy) = &group;
+        }
+    }
+    SetGameUnit* grid = GameManager::Main().gameunit.get();
+    for (int x = 0; x < kinds.size(); ++x) {
+        for (int y = 0; y < kinds.size(); ++y) {
+            const 建筑 kind = kinds(x, y);
+            GameUnit* unit = grid ? grid->unitAt(x, y) : nullptr;
+            engine::Object* anchor = anchorAt(x, y);
+            if (kind == 建筑::空地) continue;
+            if (!unit || !anchor) {
+                context().log().error("Stored cell " + CellKey(GameManager::Main().mapname, x, y) +
+                                      " has no cell record or anchor: it is not shown");
+                continue;
+            }
+            unit->jianzhu = kind;
+            const FusedGroup* group = groupAt(x, y);
+            if (group && group->x == x && group->y == y) placeBigBuilding(*group);
+            // A cell of a group holds no building of its own, unless a
+            // recipe changed it after the group fused.
+            if (group && group->kind == kind) continue;
+            engine::Object* building = placeTemplate("Prefab/Game/1x1/" + toText(kind), *anchor);
+            unit->setUnit = building ? building->handle() : nullptr;
+        }
+    }
 }
 
 // --- shared steps --------------------------------------------------------------
@@ -214,6 +268,7 @@ void GamePosUnit::DestroyJianzhu(GameUnit& unit) {
         for (const auto& child : anchor->children()) child->destroy();
     }
     storeCell(unit, "");
+    storeFusedGroups();
 }
 
 void GamePosUnit::AddAnimal(GameUnit& unit, const std::string& animal) {
@@ -230,22 +285,47 @@ void GamePosUnit::AddAnimal(GameUnit& unit, const std::string& animal) {
 
 // --- fusion ------------------------------------------------------------------------
 
-bool GamePosUnit::holdsBigBuilding(engine::Object& anchor, 建筑 kind) const {
-    for (const auto& child : anchor.children()) {
-        if (child->isDestroyPending()) continue;
-        for (auto* big : child->getComponents<town::FusionBack>()) {
-            if (big->jianzhu == kind) return true;
+town::FusionBack* GamePosUnit::bigBuildingOver(int x, int y, 建筑 kind) const {
+    for (const auto& handle : bigBuildings) {
+        town::FusionBack* big = handle.get();
+        if (big && !goingAway(big->object()) && big->jianzhu == kind &&
+            FusedGroup{big->x, big->y, kind}.covers(x, y)) {
+            return big;
         }
     }
-    return false;
+    return nullptr;
+}
+
+town::FusionBack* GamePosUnit::placeBigBuilding(const FusedGroup& group) {
+    engine::Object* corner = anchorAt(group.x, group.y);
+    engine::Object* building =
+        corner ? placeTemplate("Prefab/Game/4x4/" + toText(group.kind), *corner) : nullptr;
+    auto* big = building ? building->getComponentInChildren<town::FusionBack>() : nullptr;
+    if (!big) return nullptr;
+    // The group's kind, whatever a recipe has made of the corner cell since.
+    big->jianzhu = group.kind;
+    std::erase_if(bigBuildings, [](const auto& handle) { return !handle; });
+    bigBuildings.emplace_back(big);
+    return big;
+}
+
+void GamePosUnit::storeFusedGroups() {
+    std::vector<FusedGroup> groups;
+    for (const auto& handle : bigBuildings) {
+        const town::FusionBack* big = handle.get();
+        if (big && !goingAway(big->object())) groups.push_back({big->x, big->y, big->jianzhu});
+    }
+    prefs::setString(context(), FusedGroupsKey(GameManager::Main().mapname),
+                     FormatFusedGroups(groups));
 }
 
 void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
     if (units.empty()) return;
-    engine::Object* corner = anchorAt(units[0]->x, units[0]->y);
-    // A stored group reloads as four one-cell objects of the big kind, and
-    // every one of them hands the same square to its corner: it fuses once.
-    if (corner && holdsBigBuilding(*corner, fusion)) return;
+    // A big kind's own one-cell objects may fuse into it again; a cell is
+    // never covered by two big buildings of one kind.
+    for (const GameUnit* unit : units) {
+        if (bigBuildingOver(unit->x, unit->y, fusion)) return;
+    }
 
     const std::string name = toText(fusion);
     for (GameUnit* unit : units) {
@@ -261,7 +341,8 @@ void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
         storeCell(*unit, name);
     }
     MarkDiscovered(context(), fusion);
-    if (corner) placeTemplate("Prefab/Game/4x4/" + name, *corner);
+    placeBigBuilding({units[0]->x, units[0]->y, fusion});
+    storeFusedGroups();
 }
 
 void GamePosUnit::FusionBack(建筑 fusionBack, std::span<GameUnit* const> units) {

@@ -10,10 +10,13 @@
 // Loading runs in the grid's start step, which comes after every creation
 // step of the scene (the cell grid exists by then); the building objects it
 // instantiates start afterwards, so their tile shapes and fusion checks see
-// the complete map.
+// the complete map. The big buildings of a stored map are placed by loading
+// itself, from the map's stored groups (game/map/fused_groups.h): the cells
+// of a group get no one-cell objects, so nothing fuses twice on the way in.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "engine/core/handle.h"
 #include "game/core/catalogue.h"
 #include "game/map/cell_array.h"
+#include "game/map/fused_groups.h"
 
 namespace engine {
 class Object;
@@ -30,6 +34,7 @@ class Object;
 namespace town {
 
 class GameUnit;
+class FusionBack;
 
 class GamePosUnit : public engine::Behaviour {
     ENGINE_COMPONENT(GamePosUnit)
@@ -45,6 +50,9 @@ class GamePosUnit : public engine::Behaviour {
     std::vector<FusionBackCheck> checkFusionBack;
     // The animal placed last.
     engine::Handle<engine::Object> g;
+    // The big buildings placed on the map, in order of placement; one that
+    // has gone reads absent. Their squares are the map's stored groups.
+    std::vector<engine::Handle<town::FusionBack>> bigBuildings;
 
     // The anchor of (x, y), or nullptr outside the grid or when it is gone.
     engine::Object* anchorAt(int x, int y) const;
@@ -62,25 +70,30 @@ class GamePosUnit : public engine::Behaviour {
 
     // --- fusion ---
     // Fuses the square `units` (lowest corner, (a + 1, b), (a, b + 1),
-    // (a + 1, b + 1)) into `fusion`, unless the corner's anchor already
-    // holds a standing big building of that kind.
+    // (a + 1, b + 1)) into `fusion`, unless one of its cells is already
+    // covered by a standing big building of that kind.
     void Fusion(建筑 fusion, std::span<GameUnit* const> units);
     // Returns the three cells `units` of a broken group to `fusionBack`.
     void FusionBack(建筑 fusionBack, std::span<GameUnit* const> units);
+    // A standing big building of `kind` whose square covers (x, y), or nullptr.
+    town::FusionBack* bigBuildingOver(int x, int y, 建筑 kind) const;
 
     void awake() override;
     void start() override;
 
   private:
     void buildAnchors();
-    void loadStoredCell(int x, int y, engine::Object& anchor);
+    std::optional<建筑> storedKind(int x, int y);
+    std::vector<FusedGroup> groupsToLoad(const CellArray<建筑>& kinds);
+    void loadMap(const CellArray<建筑>& kinds);
+    town::FusionBack* placeBigBuilding(const FusedGroup& group);
+    void storeFusedGroups();
     void playEffect(const std::string& path) const;
     void playOnce(const std::string& path) const;
     void showSmoke(GameUnit& unit);
     void cheerAround(engine::Object& anchor);
     void storeCell(const GameUnit& unit, const std::string& text);
     engine::Object* placeTemplate(const std::string& path, engine::Object& parent);
-    bool holdsBigBuilding(engine::Object& anchor, 建筑 kind) const;
 };
 
 }  // namespace town

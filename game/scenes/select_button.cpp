@@ -27,6 +27,7 @@ void emptyCells(engine::Context& context, const std::string& name, int size) {
             prefs::setString(context, RoadPosKey(name, x, y), "");
         }
     }
+    prefs::setString(context, FusedGroupsKey(name), "");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 
-#include "game/map/fusion_back.h"
 #include "map_fixture.h"
 
 namespace town::testing {
@@ -33,21 +32,6 @@ class FusionScene : public MapScene {
         for (const StoredCell& c : stored) storeCell("map_1", c.at.x, c.at.y, c.kind);
         buildScene();
         frames(1);
-    }
-    // Big buildings standing anywhere on the map, as "x_y kind".
-    std::vector<std::string> bigBuildings() {
-        std::vector<std::string> out;
-        for (int x = 0; x < 18; ++x) {
-            for (int y = 0; y < 18; ++y) {
-                for (const auto& child : anchor(x, y).children()) {
-                    if (child->isDestroyPending()) continue;
-                    if (auto* big = child->getComponent<FusionBack>()) {
-                        out.push_back(anchor(x, y).name() + " " + toText(big->jianzhu));
-                    }
-                }
-            }
-        }
-        return out;
     }
     // The one-cell building objects standing in an anchor (effects left out).
     std::vector<std::string> buildings(int x, int y) {

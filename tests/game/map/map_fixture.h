@@ -36,6 +36,7 @@
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/animal_cheer.h"
+#include "game/map/fusion_back.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
 #include "game/map/register.h"
@@ -99,6 +100,7 @@ class MapScene {
     engine::testing::AssetFolder data;
     engine::Context context;
     engine::PreferenceStore* store = nullptr;
+    engine::Object* mapRoot = nullptr;
     engine::Object* cellGrid = nullptr;
     engine::Object* anchorGrid = nullptr;
     engine::Object* animals = nullptr;
@@ -143,6 +145,7 @@ class MapScene {
     // U and R; `setUpRoot` may make the root something else (a canvas).
     void buildScene(const std::function<void(engine::Object&)>& setUpRoot = {}) {
         engine::Object& map = engine::Object::createRoot(context, "Map");
+        mapRoot = &map;
         map.transform().makeRect();
         map.transform().setLocalScale({0.01f, 0.01f, 1});
         if (setUpRoot) setUpRoot(map);
@@ -172,6 +175,30 @@ class MapScene {
         animals = &container;
         cells.addComponent<SetGameUnit>();
         anchors.addComponent<GamePosUnit>();
+    }
+
+    // Leaves the game scene and opens the same map again from the store.
+    void leaveAndReopen() {
+        mapRoot->destroy();
+        frames(1);
+        game.newmap = false;
+        buildScene();
+        frames(2);  // loading, then the loaded objects' start steps
+    }
+    // Big buildings standing anywhere on the map, as "x_y kind".
+    std::vector<std::string> bigBuildings() {
+        std::vector<std::string> out;
+        for (int x = 0; x < 18; ++x) {
+            for (int y = 0; y < 18; ++y) {
+                for (const auto& child : anchor(x, y).children()) {
+                    if (child->isDestroyPending()) continue;
+                    if (auto* big = child->getComponent<FusionBack>()) {
+                        out.push_back(anchor(x, y).name() + " " + toText(big->jianzhu));
+                    }
+                }
+            }
+        }
+        return out;
     }
 
     void frames(int n) {

@@ -104,6 +104,7 @@ TEST_F(SelectMapTest, DeletingSlotOneOfThreeShiftsTheOthersAndFreesItsName) {
     saveMaps({"map_1", "map_2", "map_3"});
     prefs::setString(world.context, "map_1_4_5", "住房");
     prefs::setString(world.context, "map_1_RoadPos_17_17", "十字");
+    prefs::setString(world.context, "map_1_FusedGroups", "4_4:高楼大厦");
     prefs::setString(world.context, "map_2_4_5", "学校");
     world.open("SelectMap");
     world.tap("Canvas/SelectMap/map_2/map/delete");
@@ -115,6 +116,7 @@ TEST_F(SelectMapTest, DeletingSlotOneOfThreeShiftsTheOthersAndFreesItsName) {
     EXPECT_EQ(slot(3), "map_3") << "left beyond the count, never read";
     EXPECT_EQ(prefs::getString(world.context, "map_1_4_5"), "");
     EXPECT_EQ(prefs::getString(world.context, "map_1_RoadPos_17_17"), "");
+    EXPECT_EQ(prefs::getString(world.context, "map_1_FusedGroups"), "");
     EXPECT_EQ(prefs::getString(world.context, "map_2_4_5"), "学校");
     EXPECT_TRUE(world.store->hasKey("map_1_0_0") && world.store->hasKey("map_1_RoadPos_0_0"))
         << "every cell entry is written, as empty text";
