@@ -228,7 +228,7 @@ struct LoadCase {
     const char* map;
     const char* what;
     std::function<建筑(int, int)> kindAt;
-    std::vector<double> loads, starts, opens;
+    std::vector<double> loads{}, starts{}, opens{};
 };
 
 }  // namespace

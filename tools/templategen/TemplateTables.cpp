@@ -156,7 +156,6 @@ void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
 
         std::optional<std::string> expected;
         if (auto it = pairs.find(b.kind); it != pairs.end()) expected = it->second;
-        if (bigToSmall.count(b.kind)) expected = b.kind;
         if (b.fusion != expected) {
             r.fail(b.kind + ": fusion must be " + expected.value_or("null") +
                    " to agree with fusion.json");

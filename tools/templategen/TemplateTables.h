@@ -2,8 +2,8 @@
 // The source tables of the building and effect templates, read and checked
 // against each other before anything is written: every building kind of
 // buildings.json has exactly one row, and a row's fusion agrees with
-// fusion.json (a small kind fuses into its pair, a big kind into itself,
-// every other kind never). A table that breaks a rule is rejected with a
+// fusion.json (a small kind fuses into its pair, every other kind never,
+// big kinds included). A table that breaks a rule is rejected with a
 // TableError naming the file and the entry.
 
 #include <array>

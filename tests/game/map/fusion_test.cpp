@@ -1,6 +1,7 @@
 // Fusion of four equal buildings into a big one and the split when the
 // shovel breaks the group: placement orders, the grid's edges, each cell of
-// a group shovelled, a 2 x 3 block, and a stored group loading again.
+// a group shovelled, a 2 x 3 block, ready-made big buildings, and a stored
+// group loading again.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,24 @@ TEST(FusionTest, ABlockOfTwoByThreeFusesExactlyOneSquare) {
             EXPECT_EQ(scene.cell(x, single).jianzhu, 建筑::住房);
             EXPECT_EQ(scene.buildings(x, single), std::vector<std::string>{"住房"});
         }
+    }
+}
+
+TEST(FusionTest, ReadyMadeBigBuildingsInASquareStayWhatTheyAre) {
+    FusionScene scene;
+    scene.game.selectBuy = true;
+    scene.game.selectjianzhu = scene.game.selectanimal = false;
+    scene.game.selectBuyUnit = "高楼大厦";
+    for (Cell c : square(5, 5)) scene.tap(c.x, c.y);
+    scene.frames(1);
+    EXPECT_TRUE(scene.bigBuildings().empty());
+
+    scene.place(6, 6, 元素::铲子元素);
+    scene.frames(1);
+    for (Cell c : {Cell{5, 5}, Cell{6, 5}, Cell{5, 6}}) {
+        EXPECT_EQ(scene.cell(c.x, c.y).jianzhu, 建筑::高楼大厦);
+        EXPECT_EQ(scene.stored(c.x, c.y), "高楼大厦");
+        EXPECT_EQ(scene.buildings(c.x, c.y), std::vector<std::string>{"高楼大厦"});
     }
 }
 

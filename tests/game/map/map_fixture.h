@@ -286,7 +286,7 @@ class MapScene {
             const std::string kind = toText(static_cast<建筑>(value));
             std::string components;
             for (const auto& f : kFusions) {
-                if (f.small == static_cast<建筑>(value) || f.big == static_cast<建筑>(value)) {
+                if (f.small == static_cast<建筑>(value)) {
                     components = R"({"type": "Fusion", "fusion": ")" + toText(f.big) + "\"}";
                 }
             }

@@ -92,8 +92,6 @@ class GeneratedAssetsTest : public MapFixture {
 
 TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays) {
     const auto pairs = fusionPairs();
-    std::map<std::string, std::string> bigToSmall;
-    for (const auto& [small, big] : pairs) bigToSmall[big] = small;
     for (int value = 1; value < kKindCount; ++value) {
         const std::string kind = toText(static_cast<建筑>(value));
         SCOPED_TRACE(kind);
@@ -108,7 +106,6 @@ TEST_F(GeneratedAssetsTest, EveryKindHasAOneCellTemplateThatFusesAsTheTableSays)
         auto* fusion = o->getComponent<Fusion>();
         std::string expected;
         if (pairs.count(kind)) expected = pairs.at(kind);
-        if (bigToSmall.count(kind)) expected = kind;
         EXPECT_EQ(fusion ? toText(fusion->fusion) : "", expected);
     }
     for (const char* never : {"水", "小马路", "大马路", "车站", "隧道", "加油站", "行道树"}) {

@@ -82,8 +82,8 @@ TEST(TemplateTablesTest, BrokenTablesAreRefusedWithTheEntryNamed) {
                  {{"kind", "水"}, {"picture", "Buildings/1x1/水"}, {"fusion", nullptr}});
          },
          "templates/buildings.json: 水: a tile kind, its template is written by tools/tilegen"},
-        {"templates/buildings.json", [](json& j) { row(j, "湖海")["fusion"] = nullptr; },
-         "templates/buildings.json: 湖海: fusion must be 湖海 to agree with fusion.json"},
+        {"templates/buildings.json", [](json& j) { row(j, "湖海")["fusion"] = "湖海"; },
+         "templates/buildings.json: 湖海: fusion must be null to agree with fusion.json"},
         {"templates/buildings.json", [](json& j) { j["kinds"].erase(4); },
          "templates/buildings.json: 风车: has no row"},
         {"templates/buildings.json", [](json& j) { j["kinds"].push_back(j["kinds"][0]); },
