@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/context.h"
+#include "engine/core/safe_files.h"
 #include "engine/platform/app_info.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
@@ -25,19 +26,6 @@ engine::Vec2 screenSizeOf(engine::Context& context) {
         return info->screenSize();
     }
     return engine::Camera::kDefaultFrameSize;
-}
-
-bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    return !error;
 }
 
 }  // namespace
@@ -84,8 +72,14 @@ void TextureManager::PrintCamera(engine::Camera& camera, const std::string& path
         return;
     }
     const std::vector<std::uint8_t> png = engine::encodePng(*pixels);
-    if (png.empty() || !writeFile(*file, png)) {
-        context_.log().error("Thumbnail " + file->string() + " could not be written");
+    if (png.empty()) {
+        context_.log().error("Thumbnail " + file->string() + " not written: the PNG encoder failed");
+        return;
+    }
+    // Unsynced: a thumbnail lost to a power cut reads back as a placeholder.
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (auto problem = engine::safe_files::replace(*file, bytes, engine::safe_files::Durability::Unsynced)) {
+        context_.log().error("Thumbnail " + file->string() + " could not be written: " + *problem);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/get_player_out.h"
 #include "game/core/texture_manager.h"
 #include "tests/engine/resources/asset_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace town {
 namespace {
@@ -73,6 +74,31 @@ TEST_F(ThumbnailTest, CaptureIsAPngOfTheScreenUnderTheMapsName) {
     const auto read = TextureManager::Main().ReadTexture("map_3");
     EXPECT_EQ(read->width, 320);
     EXPECT_EQ(read->height, 200);
+}
+
+// A full disk: the failed capture must not leave its temporary behind, or the
+// space it holds makes every later write (the preference store's included)
+// fail too.
+TEST_F(ThumbnailTest, ACaptureThatRunsOutOfSpaceKeepsTheOldThumbnailAndNoTemporary) {
+    TextureManager::Main().PrintCamera(*camera, "map_3");
+    const auto before = readBytes(fileOf("map_3"));
+    ASSERT_GT(before.size(), 64u);
+    camera->backgroundColor = {0, 0, 1, 1};
+    {
+        engine::testing::FileSizeLimit full(64);
+        TextureManager::Main().PrintCamera(*camera, "map_3");
+    }
+    EXPECT_FALSE(fs::exists(fileOf("map_3").string() + ".tmp"));
+    EXPECT_EQ(readBytes(fileOf("map_3")), before);
+    EXPECT_TRUE(context.log().contains(
+        engine::LogLevel::Error, "Thumbnail " + fileOf("map_3").string() +
+                                     " could not be written: writing " +
+                                     fileOf("map_3").string() + ".tmp: File too large"));
+
+    TextureManager::Main().PrintCamera(*camera, "map_3");
+    const auto decoded = engine::decodeImage(readBytes(fileOf("map_3")));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels[2], 255) << "the capture after space returned is the new picture";
 }
 
 TEST_F(ThumbnailTest, OnlyMapNamesBecomeFiles) {
