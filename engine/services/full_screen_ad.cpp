@@ -28,8 +28,15 @@ void FullScreenAd::loadAd(const AdRequest&) {
     std::weak_ptr<FullScreenAd> weak = weak_from_this();
     service_.decideLoad(unitId_, [weak](const MobileAds::LoadOutcome& outcome) {
         auto ad = weak.lock();
-        if (!ad || ad->state() != State::Loading) return;
-        ad->state_.store(outcome.filled ? State::Loaded : State::Failed, std::memory_order_release);
+        if (!ad) return;
+        // destroy() may run on the main thread at any moment: the answer
+        // counts only if the ad is still loading when it is recorded.
+        State loading = State::Loading;
+        if (!ad->state_.compare_exchange_strong(loading,
+                                                outcome.filled ? State::Loaded : State::Failed,
+                                                std::memory_order_acq_rel)) {
+            return;
+        }
         if (outcome.filled) {
             ad->OnAdLoaded.raise();
         } else {

@@ -34,9 +34,10 @@ class MobileAdsTest : public ::testing::Test {
     Context context;
     ThreadMailbox<Heard> heard;
 
-    MobileAds& install(AdSettings settings = {}) {
+    // Loads are answered at once unless a test needs time to act first.
+    MobileAds& install(AdSettings settings = {}, double latencySeconds = 0) {
         context.log().setEchoToStderr(false);
-        settings.latencySeconds = 0;
+        settings.latencySeconds = latencySeconds;
         settings.countdownSeconds = 1;
         installServices(context, ServiceSettings{settings, {}});
         MobileAds& ads = *MobileAds::of(context);
@@ -219,7 +220,8 @@ TEST_F(MobileAdsTest, RewardIsEarnedOnlyByWatchingToTheEnd) {
 }
 
 TEST_F(MobileAdsTest, DestroyedAdsRaiseNothingMore) {
-    MobileAds& ads = install(AdSettings{});
+    // The answer comes later than the destroy, as for an ad given up while loading.
+    MobileAds& ads = install(AdSettings{}, 0.2);
     auto ad = InterstitialAd::create(ads, "unit");
     listen(*ad);
     ad->loadAd({});
