@@ -5,8 +5,11 @@
 #include <csignal>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "app/engine_modules.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/context.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -203,9 +206,17 @@ bool Application::quitRequested() {
 
 bool Application::step() {
     if (!opened_ || closed_) return false;
-    frameStart_ = std::chrono::steady_clock::now();
     pumpWindowEvents();
     if (quitRequested()) return false;
+    if (resting_) {
+        // Asleep until the window says something; woken now and then all the
+        // same, because the quit signals arrive on a file, not as events.
+        engine::SdlWindowEvents::waitForEvent(kRestWaitMs);
+        pumpWindowEvents();
+        if (quitRequested()) return false;
+        if (resting_) return true;
+    }
+    frameStart_ = std::chrono::steady_clock::now();
     const double seconds = nextFrameSeconds();
     if (!firstSceneOpen_) {
         auto& splash = context_->single<engine::SplashScreen>();
@@ -229,6 +240,11 @@ bool Application::runUntilFirstScene() {
 double Application::nextFrameSeconds() {
     if (options_.headless) return kFixedFrameSeconds;
     const auto now = std::chrono::steady_clock::now();
+    if (std::exchange(restJustEnded_, false)) {
+        // The time spent away is not game time: no jump, no burst of physics steps.
+        lastFrame_ = now;
+        return kFixedFrameSeconds;
+    }
     const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
     return std::clamp(seconds, 0.0, kMaxFrameSeconds);
@@ -261,6 +277,7 @@ void Application::onWindowEvent(engine::WindowEvent event) {
         case WindowEvent::Minimized:
         case WindowEvent::FocusLost:
             pause();
+            if (restsInBackground()) startRest();
             break;
         case WindowEvent::Restored:
         case WindowEvent::FocusGained:
@@ -294,7 +311,32 @@ void Application::pause() {
 void Application::resume() {
     if (!paused_) return;
     paused_ = false;
+    endRest();
     context_->sendApplicationPause(false);
+}
+
+bool Application::restsInBackground() const {
+    return window_ && !options_.script && !options_.runInBackground;
+}
+
+engine::AudioDevice* Application::audioDevice() const {
+    auto* mixer = context_->findSingle<engine::AudioMixer>();
+    return mixer ? mixer->device() : nullptr;
+}
+
+void Application::startRest() {
+    if (resting_ || closed_) return;
+    resting_ = true;
+    if (auto* device = audioDevice()) device->hold();
+    context_->log().info("The window went away: resting (no frames) until it comes back");
+}
+
+void Application::endRest() {
+    if (!resting_) return;
+    resting_ = false;
+    restJustEnded_ = true;
+    if (auto* device = audioDevice()) device->release();
+    context_->log().info("The window is back: frames run again");
 }
 
 bool Application::resize(int width, int height, std::string& error) {

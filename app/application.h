@@ -14,7 +14,12 @@
 // a seed every time; windowed runs measure the real time between frames
 // (clamped to 0.1 s) and are paced by vsync, or by sleeping, to about 60
 // frames per second. A windowed run pauses the game when the window is
-// minimised or loses focus and resumes it when it comes back.
+// minimised or loses focus and resumes it when it comes back. While it is
+// away the run rests: no frames, no drawing, the sound held, the loop asleep
+// in SDL's event wait. The first frame after it comes back runs at once and
+// counts one ordinary frame, so the game clock goes on where it stopped.
+// --run-in-background keeps frames running instead; headless runs and
+// scripted runs never rest (a script's pause only sends the pause).
 //
 // Quit: the window closing, SIGTERM, SIGINT or the frame limit end the run;
 // close() flushes the preference store and waits until it is on disk.
@@ -31,6 +36,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class AudioDevice;
 class Context;
 class HeadlessBackend;
 class Input;
@@ -51,6 +57,9 @@ class Application {
     static constexpr double kFixedFrameSeconds = 1.0 / 60.0;
     static constexpr double kMaxFrameSeconds = 0.1;
     static constexpr const char* kPreferencesFile = "prefs.dat";
+    // How long a resting run sleeps at most before it looks at the quit
+    // signals again.
+    static constexpr int kRestWaitMs = 200;
 
     // Registers the game's components and start-up hooks; runs once the
     // engine is set up, before the first start-up hook.
@@ -71,8 +80,10 @@ class Application {
     bool headless() const { return options_.headless; }
     bool touchDevice() const;
 
-    // One frame (a splash frame until the first scene is open). Returns
-    // false, running nothing, once the run has to end.
+    // One frame (a splash frame until the first scene is open); while the
+    // run rests, a wait of at most kRestWaitMs for the window instead, and
+    // the frame only if the window came back. Returns false, running
+    // nothing, once the run has to end.
     bool step();
     // Runs splash frames until the first scene is open; false when the run
     // ended first.
@@ -88,10 +99,15 @@ class Application {
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    // Paused by the window going away, and so running no frames.
+    bool resting() const { return resting_; }
 
     // What the window reported: close quits, minimising or losing focus
     // pauses, coming back resumes, a new size becomes the screen size.
     void onWindowEvent(engine::WindowEvent event);
+
+    // The window of a windowed run, else null.
+    engine::WindowBackend* window() const { return window_; }
 
     engine::Vec2 screenSize() const;
     bool resize(int width, int height, std::string& error);
@@ -109,6 +125,10 @@ class Application {
     std::optional<std::string> firstSceneName() const;
     void openFirstScene();
     void pumpWindowEvents();
+    bool restsInBackground() const;
+    void startRest();
+    void endRest();
+    engine::AudioDevice* audioDevice() const;
     void updateScreenSize();
     double nextFrameSeconds();
     void paceFrame();
@@ -130,6 +150,8 @@ class Application {
     bool closed_ = false;
     bool firstSceneOpen_ = false;
     bool paused_ = false;
+    bool resting_ = false;
+    bool restJustEnded_ = false;  // the next frame counts one ordinary frame
     double splashElapsed_ = 0;
     std::int64_t framesRun_ = 0;
     std::string quitReason_;

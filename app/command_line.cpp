@@ -120,6 +120,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             parsed.options.headless = true;
             continue;
         }
+        if (argument == "--run-in-background") {
+            parsed.options.runInBackground = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             parsed.options.help = true;
             continue;
@@ -166,6 +170,9 @@ std::string helpText(const std::string& program) {
            "  --ca-file FILE        PEM file of the authorities to trust for HTTPS\n"
            "                        (default: the system's; certificates are always\n"
            "                        checked)\n"
+           "  --run-in-background   keep running frames while the window is minimised\n"
+           "                        or in the background (default: rest until it\n"
+           "                        comes back)\n"
            "  --help                this text\n"
            "\n"
            "Exit status: 0 when every script command succeeded, 1 when the run failed\n"

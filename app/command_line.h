@@ -3,7 +3,7 @@
 // takes its value as the next argument:
 //   --headless  --script FILE  --frames N  --size WxH  --data-dir DIR
 //   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
-//   --assets DIR  --promo-host URL  --ca-file FILE  --help
+//   --assets DIR  --promo-host URL  --ca-file FILE  --run-in-background  --help
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +19,9 @@ namespace app {
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    // A window that is minimised or loses focus keeps running frames instead
+    // of resting until it comes back.
+    bool runInBackground = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::int64_t> frames;  // quit after this many frames
     int width = 1280;

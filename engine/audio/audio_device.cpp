@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -119,6 +120,7 @@ void AudioDevice::play(int index, AudioSource& source, bool looping) {
 
 void AudioDevice::halt(int index) {
     Mix_HaltChannel(index);
+    std::erase(heldChannels_, index);
     channels_[index].busy = false;
     channels_[index].looping = false;
     channels_[index].clip.reset();
@@ -176,6 +178,29 @@ void AudioDevice::sync() {
 bool AudioDevice::channelBusy(const AudioSource& source) const {
     const int index = findChannel(source.id());
     return index >= 0 && Mix_Playing(index) != 0;
+}
+
+bool AudioDevice::channelPaused(const AudioSource& source) const {
+    const int index = findChannel(source.id());
+    return index >= 0 && Mix_Paused(index) != 0;
+}
+
+void AudioDevice::hold() {
+    if (held_) return;
+    held_ = true;
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (Mix_Playing(index) != 0 && Mix_Paused(index) == 0) {
+            Mix_Pause(index);
+            heldChannels_.push_back(index);
+        }
+    }
+}
+
+void AudioDevice::release() {
+    if (!held_) return;
+    held_ = false;
+    for (int index : std::exchange(heldChannels_, {})) Mix_Resume(index);
 }
 
 Mix_Chunk* AudioDevice::chunkFor(const ClipRef& clip) {

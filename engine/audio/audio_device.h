@@ -52,6 +52,14 @@ class AudioDevice {
 
     // Whether the source's mixer channel is sounding (paused counts).
     bool channelBusy(const AudioSource& source) const;
+    bool channelPaused(const AudioSource& source) const;
+
+    // The whole output holds while the app rests in the background (no
+    // frames run, so the sources' clocks stand still too) and goes on where
+    // it stopped. Channels a source paused itself stay paused on release.
+    void hold();
+    void release();
+    bool held() const { return held_; }
 
   private:
     struct Channel {
@@ -82,6 +90,8 @@ class AudioDevice {
     int outputChannels_;
     std::vector<Channel> channels_;
     std::map<const AudioClip*, ConvertedClip> converted_;
+    bool held_ = false;
+    std::vector<int> heldChannels_;  // the channels hold() paused
 };
 
 }  // namespace engine

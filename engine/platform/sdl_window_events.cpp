@@ -33,4 +33,8 @@ void SdlWindowEvents::pump(const WindowHandler& windowHandler) {
     }
 }
 
+bool SdlWindowEvents::waitForEvent(int timeoutMs) {
+    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
 }  // namespace engine

@@ -3,7 +3,8 @@
 // to SdlInput; events about the window and the application (close, focus,
 // minimise, size, the fullscreen key, going to the background) go to the
 // window handler, which the window backend interprets. A new window size
-// also reaches SdlInput, which scales and flips positions by it.
+// also reaches SdlInput, which scales and flips positions by it. An app
+// resting in the background sleeps in waitForEvent() instead of polling.
 
 #include <functional>
 
@@ -20,6 +21,9 @@ class SdlWindowEvents {
     explicit SdlWindowEvents(SdlInput& input) : input_(input) {}
 
     void pump(const WindowHandler& windowHandler);
+    // Sleeps until an event is queued or `timeoutMs` have passed, taking
+    // nothing off the queue (pump() does); true when an event is waiting.
+    static bool waitForEvent(int timeoutMs);
 
   private:
     SdlInput& input_;

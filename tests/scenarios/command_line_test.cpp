@@ -13,7 +13,7 @@ TEST(CommandLine, EveryOptionIsRead) {
         {"--headless", "--script", "s.txt", "--frames", "120", "--size", "1080x1920", "--data-dir",
          "/tmp/d", "--lang", "ChineseSimplified", "--device", "android", "--seed", "42", "--scene",
          "Start", "--assets", "/tmp/a", "--promo-host", "https://127.0.0.1:8443", "--ca-file",
-         "/tmp/ca.pem"});
+         "/tmp/ca.pem", "--run-in-background"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.assetFolder, "/tmp/a");
     EXPECT_EQ(o.promoHost, "https://127.0.0.1:8443");
     EXPECT_EQ(o.caFile, "/tmp/ca.pem");
+    EXPECT_TRUE(o.runInBackground);
 }
 
 TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
@@ -40,6 +41,7 @@ TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
     EXPECT_EQ(parsed.options.device, DeviceProfile::Desktop);
     EXPECT_FALSE(parsed.options.seed);
     EXPECT_FALSE(parsed.options.frames);
+    EXPECT_FALSE(parsed.options.runInBackground) << "a window rests while it is away";
 }
 
 TEST(CommandLine, MistakesAreNamed) {
@@ -70,7 +72,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = app::helpText("tinytown");
     for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
                                "--lang", "--device", "--seed", "--scene", "--assets", "--promo-host",
-                               "--ca-file", "--help"}) {
+                               "--ca-file", "--run-in-background", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(app::parseCommandLine({"--help"}).options.help);

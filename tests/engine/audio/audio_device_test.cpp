@@ -112,6 +112,44 @@ TEST(AudioDevice, LoopingSourcesKeepTheirChannelSoundingUntilStopped) {
     EXPECT_FALSE(mixer.device()->channelBusy(loopedLater));
 }
 
+// Resting in the background holds every channel; coming back resumes what
+// was sounding and leaves a source's own pause alone.
+TEST(AudioDevice, HoldPausesTheOutputAndReleaseResumesWhatWasSounding) {
+    Context context;
+    context.log().setEchoToStderr(false);
+    AudioMixer& mixer = installAudio(context, AudioBackendKind::Device);
+    ASSERT_NE(mixer.device(), nullptr);
+    AudioDevice& device = *mixer.device();
+    auto clip = makeTone(0.08, "Audio/blip");
+    AudioSource& music = speaker(context, clip);
+    AudioSource& pausedByItself = speaker(context, clip);
+    music.setLoop(true);
+    pausedByItself.setLoop(true);
+    music.play();
+    pausedByItself.play();
+    context.runFrame(0.01);
+    pausedByItself.pause();
+    ASSERT_TRUE(device.channelPaused(pausedByItself));
+    ASSERT_FALSE(device.channelPaused(music));
+
+    device.hold();
+    device.hold();  // twice is once
+    EXPECT_TRUE(device.held());
+    EXPECT_TRUE(device.channelPaused(music));
+    EXPECT_TRUE(device.channelPaused(pausedByItself));
+    EXPECT_TRUE(device.channelBusy(music)) << "held, not stopped";
+
+    device.release();
+    EXPECT_FALSE(device.held());
+    EXPECT_FALSE(device.channelPaused(music));
+    EXPECT_TRUE(device.channelBusy(music));
+    EXPECT_TRUE(device.channelPaused(pausedByItself)) << "its own pause outlasts the hold";
+    device.release();  // nothing held: nothing happens
+    EXPECT_TRUE(device.channelPaused(pausedByItself));
+    music.stop();
+    pausedByItself.stop();
+}
+
 TEST(AudioDevice, WithoutAUsableDriverFallsBackToDummy) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
     Context context;

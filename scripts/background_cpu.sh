@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures how much processor time the game takes in a real window while it
+# runs, while it is minimised and while another window has the focus, under
+# Xvfb with a small window manager (openbox), and prints each as a ratio to
+# the running game from the same run.
+#
+#   scripts/background_cpu.sh [BINARY] [SECONDS]
+#
+# Needs xvfb, openbox, xdotool and x11-utils (xev serves as the other window):
+#   apt-get install xvfb openbox xdotool x11-utils
+set -euo pipefail
+
+binary=${1:-build/release/app/tinytown}
+seconds=${2:-5}
+display=:$((40 + $(id -u) % 50 + RANDOM % 100))
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb openbox xdotool xev; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+sleep 1
+export DISPLAY=$display
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 1
+"$binary" --data-dir "$work/data" --lang English --size 1280x720 >"$work/game.log" 2>&1 & game=$!
+pids+=($game)
+sleep 6
+
+ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# Processor time of the game over `seconds`, in percent of one core.
+measure() {
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(ticks)
+  sleep "$seconds"
+  after=$(ticks)
+  echo "scale=1; 100 * ($after - $before) / ($hz * $seconds)" | bc
+}
+
+window=$(xdotool search --sync --name "Tiny Town" | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 1
+running=$(measure)
+
+xdotool windowminimize --sync "$window"
+sleep 1
+minimised=$(measure)
+
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+sleep 1
+back=$(measure)
+
+xev -geometry 300x200+50+50 >/dev/null 2>&1 & other=$!
+pids+=($other)
+sleep 1
+xdotool windowactivate --sync "$(xdotool search --sync --name "Event Tester" | head -1)" 2>/dev/null || true
+sleep 1
+unfocused=$(measure)
+
+ratio() { echo "scale=3; $1 / $running" | bc; }
+echo "running:          $running % of a core"
+echo "minimised:        $minimised % (ratio $(ratio "$minimised"))"
+echo "back again:       $back % (ratio $(ratio "$back"))"
+echo "focus elsewhere:  $unfocused % (ratio $(ratio "$unfocused"))"
+grep -E "resting|frames run again" "$work/data/log.txt" || true
