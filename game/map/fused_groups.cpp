@@ -1,34 +1,22 @@
 #include "game/map/fused_groups.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/log.h"
+#include "game/map/anchor_name.h"
 
 namespace town {
 
 namespace {
 
-std::optional<int> parseNumber(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || rest != end) return std::nullopt;
-    return value;
-}
-
 std::optional<FusedGroup> parseEntry(std::string_view entry, int mapSize) {
     const auto colon = entry.find(':');
-    const auto split = entry.find('_');
-    if (colon == std::string_view::npos || split == std::string_view::npos || split > colon) {
-        return std::nullopt;
-    }
-    const auto x = parseNumber(entry.substr(0, split));
-    const auto y = parseNumber(entry.substr(split + 1, colon - split - 1));
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto corner = ParseAnchorName(entry.substr(0, colon));
     const auto kind = fromText<建筑>(entry.substr(colon + 1));
-    if (!x || !y || !kind || *kind == 建筑::空地) return std::nullopt;
-    if (*x < 0 || *y < 0 || *x + 1 >= mapSize || *y + 1 >= mapSize) return std::nullopt;
-    return FusedGroup{*x, *y, *kind};
+    if (!corner || !kind || *kind == 建筑::空地) return std::nullopt;
+    if (corner->x + 1 >= mapSize || corner->y + 1 >= mapSize) return std::nullopt;
+    return FusedGroup{corner->x, corner->y, *kind};
 }
 
 int cellsHolding(const FusedGroup& group, const CellArray<建筑>& kinds) {
