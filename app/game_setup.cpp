@@ -3,6 +3,7 @@
 #include "engine/core/context.h"
 #include "game/ads/register.h"
 #include "game/audio/register.h"
+#include "game/book/register.h"
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
@@ -20,6 +21,7 @@ void setUpGame(engine::Context& context) {
     town::registerScreenComponents(registry);
     town::registerScenesComponents(registry);
     town::registerAdsComponents(registry);
+    town::registerBookComponents(registry);
     town::installScenes(context);
     town::installTiles(context);
     town::installLife(context);

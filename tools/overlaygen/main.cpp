@@ -1,0 +1,68 @@
+// overlaygen --source <assets folder> --out <runtime asset folder>
+// Writes the canvases laid over the game screen: the collection book
+// ("Tujian/TuJianCanvas" and its displays "TuJian/Show/..."). Each file is
+// written under a temporary name and renamed into place; a bad table
+// writes nothing and exits 1.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/overlaygen/book_layout.h"
+
+namespace {
+
+bool writeFile(const std::filesystem::path& root, const std::string& resource,
+               const std::string& bytes) {
+    const std::filesystem::path file = root / std::filesystem::u8path(resource + ".json");
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::cerr << "overlaygen: cannot write " << temporary << "\n";
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::cerr << "overlaygen: cannot rename " << temporary << ": " << error.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string source, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--source") source = argv[i + 1];
+        if (option == "--out") out = argv[i + 1];
+    }
+    if (source.empty() || out.empty()) {
+        std::cerr << "usage: overlaygen --source <assets folder> --out <runtime asset folder>\n";
+        return 2;
+    }
+    std::vector<std::pair<std::string, overlaygen::Json>> files;
+    try {
+        const auto pages = overlaygen::bookPages(
+            overlaygen::readFusionTable((std::filesystem::path(source) / "fusion.json").string()));
+        files.emplace_back("Tujian/TuJianCanvas", overlaygen::bookCanvas(pages));
+        for (auto& shown : overlaygen::showTemplates()) files.push_back(std::move(shown));
+    } catch (const overlaygen::LayoutError& e) {
+        std::cerr << "overlaygen: bad source table, nothing written: " << e.what() << "\n";
+        return 1;
+    }
+    for (const auto& [resource, tree] : files) {
+        if (!writeFile(out, resource, tree.dump(1) + "\n")) return 1;
+    }
+    std::cout << "overlaygen: " << files.size() << " templates\n";
+    return 0;
+}
