@@ -7,6 +7,7 @@
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
+#include "game/parent/register.h"
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
@@ -22,6 +23,7 @@ void setUpGame(engine::Context& context) {
     town::registerScenesComponents(registry);
     town::registerAdsComponents(registry);
     town::registerBookComponents(registry);
+    town::registerParentComponents(registry);
     town::installScenes(context);
     town::installTiles(context);
     town::installLife(context);

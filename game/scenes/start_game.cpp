@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/prefs.h"
 #include "game/core/recipe.h"
+#include "game/parent/cp_manager.h"
 
 namespace town {
 
@@ -38,6 +39,9 @@ void StartGame::start() {
         audio->Play("背景音乐/片头", AudioMode::loop, 0);
     showLogo();
     pulsePlayButton();
+    // The cross-promotion configuration is asked for at every visit.
+    if (CPNS::CPManager* promotion = CPNS::CPManager::Ensure(context()))
+        promotion->startCoroutine(promotion->LoadData());
     if (!game.secondtGame) {
         game.list = MakeRecipeTable();
         game.file = {};

@@ -6,7 +6,8 @@
 //
 // Play leads to the map list when maps exist; otherwise it creates the
 // first map, map_1 in slot 1, and opens the game scene on it directly. The
-// first press ever also records that the game has been opened.
+// first press ever also records that the game has been opened. Every visit
+// also asks the parent area for the cross-promotion configuration.
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"

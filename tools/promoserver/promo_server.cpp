@@ -124,6 +124,13 @@ PromoServer::PromoServer(std::filesystem::path contentFolder,
             return;
         }
         const std::string type = file.empty() ? "application/json" : contentType(file);
+        if (type.rfind("application/json", 0) == 0) {
+            // Documents name the server they come from as ${HOST}.
+            const std::string host = url();
+            for (auto at = body->find("${HOST}"); at != std::string::npos;
+                 at = body->find("${HOST}", at + host.size()))
+                body->replace(at, 7, host);
+        }
         if (fault == Fault::Truncate) {
             auto whole = std::make_shared<std::string>(std::move(*body));
             response.set_content_provider(

@@ -5,6 +5,8 @@
 // path itself is not a file ("/cpv2/config" → cpv2/config.json,
 // "/appinfo/getPlexaInfo/" → appinfo/getPlexaInfo.json, "/icons/a.png" →
 // icons/a.png). Query strings are ignored; paths with ".." are refused.
+// "${HOST}" in a JSON body is replaced by the server's own address, so a
+// document can name icons on the server whatever port it got.
 //
 // Each path prefix can be told to misbehave: answer 500, stall until the
 // server stops, hold the answer until released, cut the body short, or send

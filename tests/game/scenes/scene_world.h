@@ -22,6 +22,7 @@
 #include "game/core/register.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
+#include "game/parent/register.h"
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
@@ -47,6 +48,7 @@ class SceneWorld : public ScreenWorld {
         registerAdsComponents(registry);
         registerScreenComponents(registry);
         registerScenesComponents(registry);
+        registerParentComponents(registry);
         auto& resources = *context.findSingle<engine::Resources>();
         engine::installAnim(context, resources);
         if (assetRoot.empty()) copyLayouts();
