@@ -78,6 +78,14 @@ void FrameReuse::beginFrame() {
 }
 
 void FrameReuse::paint(const PaintOp& op) {
+    if (lost_) {
+        if (inFrame_) {
+            current_.push_back(op);
+        } else {
+            runner_.run(op);
+        }
+        return;
+    }
     if (!inFrame_) {
         draw(op);
         return;
@@ -137,9 +145,23 @@ void FrameReuse::resume(std::size_t index) {
 void FrameReuse::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    if (lost_) {
+        for (const PaintOp& op : current_) runner_.run(op);
+        current_.clear();
+        return;
+    }
     if (skipping_) resume(current_.size());
     if (matching_) departsAt(current_.size());
     previous_.swap(current_);
+}
+
+void FrameReuse::screenLost() {
+    lost_ = true;
+    screen_ = nullptr;
+    kept_.clear();
+    fallback_.clear();
+    keptCalls_ = fallbackCalls_ = 0;
+    skipping_ = false;
 }
 
 void FrameReuse::draw(const PaintOp& op) {

@@ -27,6 +27,11 @@
 // at the point before stay as a fallback, so that a call there which
 // changes after all (a car that stood for two frames and drives on) costs
 // one copy of the screen and the few calls after that point, not a redraw.
+//
+// A window's surface is replaced when the window changes size (SDL frees
+// the old one). From screenLost() on the old surface is never touched
+// again: the rest of the frame is drawn whole, and the backend starts a new
+// FrameReuse on the new surface for the next frame.
 
 #include <SDL.h>
 
@@ -53,6 +58,11 @@ class FrameReuse {
     void paint(const PaintOp& op);
     // Before presenting: completes the frame's pixels.
     void endFrame();
+    // The surface is gone (freed by SDL, or about to be). Calls of the
+    // current frame, those drawn before included, are drawn again in order
+    // when it ends, into whatever the renderer draws into by then.
+    void screenLost();
+    bool lost() const { return lost_; }
 
     // Calls of the last frame that were not drawn but taken from the kept pixels.
     std::size_t reusedCalls() const { return reusedCalls_; }
@@ -81,6 +91,7 @@ class FrameReuse {
     int tileColumns_, tileRows_;
     std::vector<std::uint8_t> drawnTiles_;
     bool inFrame_ = false;
+    bool lost_ = false;
     bool skipping_ = false;  // no call of this frame drawn yet, all matched so far
     bool matching_ = false;  // every call of this frame so far matches the previous frame's
     // The previous frame departed after the kept point, at this call; the

@@ -55,9 +55,18 @@ void SdlRenderBackend::attachRenderer(SDL_Renderer* renderer, std::uint32_t text
     prescale_ = prescale;
     cache_ = std::make_unique<TextureCache>(renderer, textureFormat, !prescale);
     runner_ = std::make_unique<PaintRunner>(renderer);
-    if (screen && !SDL_MUSTLOCK(screen))
-        reuse_ = std::make_unique<FrameReuse>(renderer, screen, *runner_);
+    setScreen(screen);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::setScreen(SDL_Surface* screen) {
+    reuse_.reset();
+    if (renderer_ && screen && !SDL_MUSTLOCK(screen))
+        reuse_ = std::make_unique<FrameReuse>(renderer_, screen, *runner_);
+}
+
+void SdlRenderBackend::screenLost() {
+    if (reuse_) reuse_->screenLost();
 }
 
 void SdlRenderBackend::releaseRenderer() {

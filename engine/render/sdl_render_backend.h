@@ -11,9 +11,10 @@
 // Rotated rectangles go through SDL_RenderCopyEx, anything else through
 // SDL_RenderGeometry.
 //
-// Where the screen is a surface in memory (the headless frame), screen
-// frames reuse their unchanged first part from the frame before (see
-// FrameReuse); the pixels come out the same.
+// Where the screen is a surface in memory (the headless frame, a window
+// drawn by SDL's software renderer), screen frames reuse their unchanged
+// first part from the frame before (see FrameReuse); the pixels come out
+// the same.
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,13 @@ class SdlRenderBackend : public RenderBackend {
     // into, whose pixels may be read and written directly (frame reuse).
     void attachRenderer(SDL_Renderer* renderer, std::uint32_t textureFormat, bool prescale,
                         SDL_Surface* screen = nullptr);
+    // The surface screen frames are drawn into from the next frame on
+    // (null: none whose pixels can be reached, frames are drawn whole).
+    void setScreen(SDL_Surface* screen);
+    // The screen surface is gone or about to go (SDL replaces a window's
+    // surface when its size changes): nothing reads or writes it any more,
+    // and the frame in progress is drawn whole.
+    void screenLost();
     // Destroys the textures, then the renderer; derived classes call it
     // before they free the window or surface the renderer draws into.
     void releaseRenderer();

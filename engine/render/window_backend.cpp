@@ -48,6 +48,7 @@ WindowBackend::WindowBackend(SDL_Window* window, Log& log)
     : SdlRenderBackend(log), window_(window) {}
 
 WindowBackend::~WindowBackend() {
+    if (watching_) SDL_DelEventWatch(&WindowBackend::watchEvents, this);
     releaseRenderer();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -70,6 +71,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     }
     std::unique_ptr<WindowBackend> backend(new WindowBackend(window, log));
     backend->fullscreen_ = options.fullscreen;
+    backend->reuseFrames_ = options.reuseFrames;
     if (!backend->createRenderer(options)) return nullptr;
     return backend;
 }
@@ -103,9 +105,69 @@ bool WindowBackend::createRenderer(const WindowOptions& options) {
     SDL_GetRendererInfo(renderer, &info);
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     attachRenderer(renderer, textureFormatFor(info), software);
+    if (software) {
+        // Added after the renderer's own watch, so it runs after the
+        // renderer has let go of the surface too.
+        SDL_AddEventWatch(&WindowBackend::watchEvents, this);
+        watching_ = true;
+    }
     log().info(std::string("Render: window renderer ") + (info.name ? info.name : "unknown") +
                (software ? " (software)" : " (accelerated)"));
     return true;
+}
+
+// Runs inside SDL as each event is queued: for a window's new size that is
+// the moment SDL has marked the old surface for replacement, before anything
+// else can draw.
+int WindowBackend::watchEvents(void* self, SDL_Event* event) {
+    auto& backend = *static_cast<WindowBackend*>(self);
+    const bool resized = event->type == SDL_WINDOWEVENT &&
+                         event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                         event->window.windowID == backend.windowId();
+    const bool reset =
+        event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET;
+    if ((resized || reset) && backend.screen_) {
+        backend.screen_ = nullptr;
+        backend.screenLost();
+    }
+    return 0;
+}
+
+void WindowBackend::takeScreen() {
+    if (!prescales() || screen_ || !renderer()) return;
+    screen_ = SDL_GetWindowSurface(window_);
+    setScreen(reuseFrames_ ? screen_ : nullptr);
+}
+
+void WindowBackend::setReuseFrames(bool reuse) {
+    reuseFrames_ = reuse;
+    if (screen_) setScreen(reuse ? screen_ : nullptr);
+}
+
+void WindowBackend::beginFrame() {
+    takeScreen();
+    SdlRenderBackend::beginFrame();
+}
+
+// A frame whose surface was replaced while it was drawn ends on the new one.
+void WindowBackend::present() {
+    SdlRenderBackend::present();
+    takeScreen();
+}
+
+std::optional<Bitmap> WindowBackend::presentedFrame() {
+    if (!screen_ || !renderer()) return std::nullopt;
+    SDL_RenderFlush(renderer());
+    Bitmap frame;
+    frame.width = screen_->w;
+    frame.height = screen_->h;
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    if (SDL_ConvertPixels(frame.width, frame.height, screen_->format->format, screen_->pixels,
+                          screen_->pitch, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(),
+                          frame.width * 4) != 0) {
+        return std::nullopt;
+    }
+    return frame;
 }
 
 WindowEvent WindowBackend::handleEvent(const SDL_Event& event) {

@@ -6,6 +6,13 @@
 // window's SDL events from the event loop and reports what the app must
 // react to: minimising and losing focus pause the game; F11 toggles
 // fullscreen.
+//
+// On the software renderer the window's surface is the screen frame, kept
+// by SDL between frames: frames reuse their unchanged part (see FrameReuse)
+// and the presented frame can be read back from it. SDL replaces that
+// surface when the window changes size (a resize, fullscreen); an event
+// watch hears it the moment it happens, the old surface is never touched
+// again and the next frame starts over on the new one.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +20,7 @@
 
 #include "engine/render/sdl_render_backend.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -36,6 +44,9 @@ struct WindowOptions {
     bool preferSoftware = false;  // skip the accelerated renderer
     bool vsync = true;
     bool fullscreen = false;
+    // Software renderer: frames reuse their unchanged part from the frame
+    // before. Off only to measure what that saves.
+    bool reuseFrames = true;
 };
 
 class WindowBackend final : public SdlRenderBackend {
@@ -50,18 +61,32 @@ class WindowBackend final : public SdlRenderBackend {
     bool fullscreen() const { return fullscreen_; }
     void setWindowSize(int width, int height);
     bool accelerated() const { return !prescales(); }
+    // Between frames: whether frames reuse the frame before (software renderer).
+    void setReuseFrames(bool reuse);
     std::uint32_t windowId() const;
 
     Vec2 screenSize() const override;
-    // A window's frame is gone once presented.
-    std::optional<Bitmap> presentedFrame() override { return std::nullopt; }
+    void beginFrame() override;
+    void present() override;
+    // The window surface's pixels on the software renderer; nullopt on an
+    // accelerated one (its frame is gone once presented) and between a
+    // change of the window's size and the next frame.
+    std::optional<Bitmap> presentedFrame() override;
 
   private:
     WindowBackend(SDL_Window* window, Log& log);
     bool createRenderer(const WindowOptions& options);
+    static int watchEvents(void* self, SDL_Event* event);
+    // Takes the window surface the software renderer draws into now.
+    void takeScreen();
 
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
+    bool reuseFrames_ = true;
+    bool watching_ = false;
+    // The window surface the software renderer draws into, once a frame
+    // has begun on it; null when not known (yet, or no longer).
+    SDL_Surface* screen_ = nullptr;
 };
 
 }  // namespace engine

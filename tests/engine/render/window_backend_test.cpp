@@ -1,13 +1,18 @@
 // The window backend on SDL's dummy video driver (no display needed): the
-// window's events as the app sees them, the fullscreen key, and a frame
-// identical to the headless backend's.
+// window's events as the app sees them, the fullscreen key, a frame
+// identical to the headless backend's, and frames that reuse the frame
+// before on the window's own surface while SDL replaces that surface.
 
 #include "engine/render/window_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "paint_script.h"
 
 namespace engine::testing {
 namespace {
@@ -98,6 +103,100 @@ TEST_F(WindowBackendTest, DrawsTheSameFrameAsTheHeadlessBackend) {
     ASSERT_EQ(shown.width, 160);
     EXPECT_EQ(countOf(shown, {51, 102, 204, 255}), countOf(headlessFrame, {51, 102, 204, 255}));
     EXPECT_EQ(shown.pixels, headlessFrame.pixels);
+}
+
+// Two windows side by side: one reusing its frames, one drawing every frame
+// whole. Each frame of the first must match the same frame drawn on the
+// second, whatever happens to the first one's surface.
+class WindowFrameReuseTest : public ::testing::Test {
+  protected:
+    WindowFrameReuseTest() {
+        context.log().setEchoToStderr(false);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        WindowOptions options;
+        options.width = 64;
+        options.height = 48;
+        reused = WindowBackend::open(options, context.log());
+        options.reuseFrames = false;
+        whole = WindowBackend::open(options, context.log());
+    }
+
+    // `midFrame` runs after the first `split` calls of the reused window's frame.
+    void drawAndCompare(const Frame& frame, const std::string& what,
+                        const std::function<void()>& midFrame = {}, std::size_t split = 5) {
+        reused->beginFrame();
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            if (midFrame && i == split) midFrame();
+            script.play(*reused, frame[i]);
+        }
+        reused->present();
+        whole->beginFrame();
+        script.play(*whole, frame);
+        whole->present();
+        const std::optional<Bitmap> shown = reused->presentedFrame();
+        const std::optional<Bitmap> expected = whole->presentedFrame();
+        ASSERT_TRUE(shown && expected) << what;
+        ASSERT_EQ(shown->width, expected->width) << what;
+        ASSERT_EQ(shown->height, expected->height) << what;
+        EXPECT_TRUE(shown->pixels == expected->pixels) << what;
+    }
+
+    void drive(int frames, const std::string& what) {
+        for (int i = 0; i < frames; ++i) drawAndCompare(town(float(i * 3)), what);
+    }
+
+    Context context;
+    PaintScript script;
+    std::unique_ptr<WindowBackend> reused, whole;
+};
+
+TEST_F(WindowFrameReuseTest, FramesStayExactWhileTheWindowSurfaceIsReplaced) {
+    ASSERT_TRUE(reused && whole);
+    drive(8, "car moving");
+    EXPECT_EQ(reused->reusedCalls(), kStillCalls) << "the window's frames are reused";
+    EXPECT_EQ(whole->reusedCalls(), 0u);
+
+    struct Change {
+        const char* what;
+        std::function<void(WindowBackend&)> apply;
+        Vec2 size;
+    };
+    const Change changes[] = {
+        {"made larger", [](WindowBackend& w) { w.setWindowSize(96, 64); }, {96, 64}},
+        {"made smaller", [](WindowBackend& w) { w.setWindowSize(60, 44); }, {60, 44}},
+        {"fullscreen", [](WindowBackend& w) { w.toggleFullscreen(); }, {}},
+        {"back from fullscreen", [](WindowBackend& w) { w.toggleFullscreen(); }, {}},
+    };
+    for (const Change& change : changes) {
+        const Vec2 sizeBefore = reused->screenSize();
+        change.apply(*reused);
+        change.apply(*whole);
+        if (change.size.x > 0) {
+            EXPECT_EQ(reused->screenSize(), change.size) << change.what;
+        }
+        if (reused->screenSize() != sizeBefore) {
+            EXPECT_FALSE(reused->presentedFrame()) << change.what << ": the old surface is gone";
+        }
+        drive(6, std::string("after the window was ") + change.what);
+        EXPECT_EQ(reused->reusedCalls(), kStillCalls) << change.what;
+    }
+}
+
+TEST_F(WindowFrameReuseTest, ASurfaceReplacedDuringAFrameGetsTheWholeFrame) {
+    ASSERT_TRUE(reused && whole);
+    // Replaced while the frame is still taking calls from the kept pixels,
+    // and after it has put them back and drawn on.
+    for (std::size_t split : {std::size_t{5}, kStillCalls + 1}) {
+        drive(6, "before");
+        ASSERT_EQ(reused->reusedCalls(), kStillCalls);
+        const int width = int(reused->screenSize().x) == 64 ? 80 : 64;
+        whole->setWindowSize(width, 48);
+        drawAndCompare(
+            town(20), "resized during the frame, after call " + std::to_string(split),
+            [&] { reused->setWindowSize(width, 48); }, split);
+        drive(6, "after a resize during a frame");
+        EXPECT_EQ(reused->reusedCalls(), kStillCalls);
+    }
 }
 
 }  // namespace
