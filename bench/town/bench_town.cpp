@@ -84,12 +84,6 @@ struct Zoom {
     std::size_t pictures = 0, onScreen = 0, reused = 0, uploads = 0;
 };
 
-engine::Object* rootNamed(engine::Context& context, const std::string& name) {
-    for (engine::Object* root : context.scenes().roots())
-        if (root->name() == name) return root;
-    return nullptr;
-}
-
 // Share of pixels whose colour differs by more than 2 in some channel.
 double differingShare(const engine::Bitmap& a, const engine::Bitmap& b) {
     if (a.width != b.width || a.height != b.height) return 1;
@@ -127,29 +121,16 @@ class Town {
         options.headless = true;
         options.width = kWidth;
         options.height = kHeight;
-        options.scene = "Start";
         options.assetFolder = TOWN_ASSET_DIR;
         options.dataFolder = kData;
-        application_ = std::make_unique<app::Application>(options, app::setUpGame);
-        std::string error;
-        if (!application_->open(error) || !application_->runUntilFirstScene()) {
-            std::fprintf(stderr, "bench_town: %s\n", error.c_str());
-            return false;
-        }
+        application_ = bench::openTown(options);
+        if (!application_) return false;
         engine::Context& c = context();
-        c.log().setEchoToStderr(false);
-        engine::PreferenceStore* store = c.findSingle<engine::PreferenceStore>();
-        if (!store) return false;
-        bench::storeTown(*store, "map_1");
-        auto& game = town::GameManager::Main();
-        game.mapname = "map_1";
-        c.scenes().loadScene("Game");
-        for (int i = 0; i < 10 && !(game.posunit && game.posunit->isready); ++i) frame();
-        map_ = rootNamed(c, "Map");
-        engine::Object* cameraObject = rootNamed(c, "Main Camera");
+        map_ = bench::rootNamed(c, "Map");
+        engine::Object* cameraObject = bench::rootNamed(c, "Main Camera");
         camera_ = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
-        if (!game.posunit || !game.posunit->isready || !map_ || !camera_) {
-            std::fprintf(stderr, "bench_town: the game scene did not load its map\n");
+        if (!map_ || !camera_) {
+            std::fprintf(stderr, "bench_town: the game scene has no map or camera\n");
             return false;
         }
         auto& render = *c.findSingle<engine::RenderSystem>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/image_scaler.h"
 #include "engine/render/quad_shape.h"
@@ -39,6 +40,23 @@ SDL_RendererFlip flipOf(bool x, bool y) {
                                          (y ? SDL_FLIP_VERTICAL : 0));
 }
 
+// The smallest rectangle outside which every pixel is fully transparent;
+// empty when all are.
+SDL_Rect contentOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (rgba[(std::size_t(y) * width + x) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 void setTint(SDL_Texture* texture, const SDL_Color& c) {
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -55,16 +73,17 @@ SdlReplay::SdlReplay(int width, int height, Pixels pixels)
 
 SdlReplay::~SdlReplay() {
     for (auto& [key, texture] : full_) SDL_DestroyTexture(texture);
-    for (auto& [key, texture] : resampled_) SDL_DestroyTexture(texture);
+    for (auto& [key, copy] : resampled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* SdlReplay::upload(const std::uint8_t* rgba, int width, int height) {
+SDL_Texture* SdlReplay::upload(const std::uint8_t* rgba, int width, int height, int pitch) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    SDL_UpdateTexture(texture, nullptr, rgba, pitch > 0 ? pitch : width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
@@ -75,18 +94,22 @@ SDL_Texture* SdlReplay::fullTexture(const engine::Bitmap& bitmap, std::uint64_t 
     return texture;
 }
 
-SDL_Texture* SdlReplay::resampledTexture(const engine::Bitmap& bitmap, std::uint64_t version,
-                                         const SDL_Rect& region, int width, int height,
-                                         bool mirrorX, bool mirrorY) {
-    SDL_Texture*& texture = resampled_[{&bitmap, version, region.x, region.y, region.w, region.h,
-                                        width, height, mirrorX, mirrorY}];
-    if (!texture) {
-        const auto pixels =
-            engine::resampleRegion(bitmap, {region.x, region.y, region.w, region.h}, width,
-                                   height, {mirrorX, mirrorY});
-        if (!pixels.empty()) texture = upload(pixels.data(), width, height);
-    }
-    return texture;
+SdlReplay::Resampled SdlReplay::resampledTexture(const engine::Bitmap& bitmap,
+                                                 std::uint64_t version, const SDL_Rect& region,
+                                                 int width, int height, bool mirrorX,
+                                                 bool mirrorY, bool trim) {
+    const ResampledKey key{&bitmap, version, region.x, region.y, region.w, region.h,
+                           width,   height,  mirrorX,  mirrorY,  trim};
+    if (auto found = resampled_.find(key); found != resampled_.end()) return found->second;
+    Resampled& copy = resampled_[key];
+    const auto pixels = engine::resampleRegion(bitmap, {region.x, region.y, region.w, region.h},
+                                               width, height, {mirrorX, mirrorY});
+    if (pixels.empty()) return copy;
+    copy.part = trim ? contentOf(pixels, width, height) : SDL_Rect{0, 0, width, height};
+    if (copy.part.w <= 0) return copy;
+    const std::size_t at = (std::size_t(copy.part.y) * width + copy.part.x) * 4;
+    copy.texture = upload(pixels.data() + at, copy.part.w, copy.part.h, width * 4);
+    return copy;
 }
 
 bool SdlReplay::visible(const engine::Rect& bounds) const {
@@ -153,7 +176,11 @@ void SdlReplay::preparePicture(const DrawCall& call) {
         op.targetF = {shape.centre.x - w * 0.5f, shape.centre.y - h * 0.5f, float(w), float(h)};
         op.angle = shape.angleDegrees;
         if (pixels_ == Pixels::DrawnSize && long(w) * h <= kMaxPrescaledArea) {
-            op.texture = resampledTexture(bitmap, call.version, region, w, h, shape.mirrorX, false);
+            // Whole, as the engine keeps turned copies: a trimmed one would
+            // turn about another centre.
+            op.texture = resampledTexture(bitmap, call.version, region, w, h, shape.mirrorX, false,
+                                          false)
+                             .texture;
             op.source = {0, 0, w, h};
         } else {
             op.texture = fullTexture(bitmap, call.version);
@@ -173,9 +200,11 @@ void SdlReplay::preparePicture(const DrawCall& call) {
         const bool sameSize = w == region.w && h == region.h;
         if (pixels_ == Pixels::DrawnSize && (!sameSize || mirrored) &&
             long(w) * h <= kMaxPrescaledArea) {
-            op.texture =
-                resampledTexture(bitmap, call.version, region, w, h, shape.mirrorX, shape.mirrorY);
-            op.source = {0, 0, w, h};
+            const Resampled copy = resampledTexture(bitmap, call.version, region, w, h,
+                                                    shape.mirrorX, shape.mirrorY, true);
+            op.texture = copy.texture;
+            op.source = {0, 0, copy.part.w, copy.part.h};
+            op.target = {x0 + copy.part.x, y0 + copy.part.y, copy.part.w, copy.part.h};
         } else {
             op.texture = fullTexture(bitmap, call.version);
             op.flip = flipOf(shape.mirrorX, shape.mirrorY);

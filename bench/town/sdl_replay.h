@@ -6,8 +6,10 @@
 // Which pixels are copied is a choice:
 //   DrawnSize: every picture at the size it lands on screen (resampled once,
 //              outside the timing), so each copy is a 1:1 SDL_RenderCopy;
-//              these are the copies the engine's software path makes, so
-//              the difference to the engine frame is the engine's own work;
+//              straight copies leave out their fully transparent margins
+//              (which a copy leaves unchanged anyway). These are the copies
+//              the engine's software path makes, so the difference to the
+//              engine frame is the engine's own work;
 //   Original:  the pictures as loaded, scaled and mirrored by SDL itself
 //              (what a program without pre-scaled pictures would do).
 
@@ -64,10 +66,16 @@ class SdlReplay {
     void popClip();
     bool visible(const engine::Rect& bounds) const;
     SDL_Texture* fullTexture(const engine::Bitmap& bitmap, std::uint64_t version);
-    SDL_Texture* resampledTexture(const engine::Bitmap& bitmap, std::uint64_t version,
-                                  const SDL_Rect& region, int width, int height, bool mirrorX,
-                                  bool mirrorY);
-    SDL_Texture* upload(const std::uint8_t* rgba, int width, int height);
+    // A resampled copy: its texture and where in the width x height picture
+    // its pixels sit (all of it unless trimmed; no texture when nothing shows).
+    struct Resampled {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect part{};
+    };
+    Resampled resampledTexture(const engine::Bitmap& bitmap, std::uint64_t version,
+                               const SDL_Rect& region, int width, int height, bool mirrorX,
+                               bool mirrorY, bool trim);
+    SDL_Texture* upload(const std::uint8_t* rgba, int width, int height, int pitch = 0);
 
     int width_, height_;
     Pixels pixels_;
@@ -78,9 +86,9 @@ class SdlReplay {
     std::size_t copies_ = 0;
     using FullKey = std::tuple<const engine::Bitmap*, std::uint64_t, int, int>;
     using ResampledKey = std::tuple<const engine::Bitmap*, std::uint64_t, int, int, int, int, int,
-                                    int, bool, bool>;
+                                    int, bool, bool, bool>;
     std::map<FullKey, SDL_Texture*> full_;
-    std::map<ResampledKey, SDL_Texture*> resampled_;
+    std::map<ResampledKey, Resampled> resampled_;
 };
 
 }  // namespace bench

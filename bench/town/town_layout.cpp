@@ -1,8 +1,13 @@
 #include "bench/town/town_layout.h"
 
+#include <cstdio>
 #include <iterator>
 
+#include "app/application.h"
+#include "app/game_setup.h"
+#include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/object_builder.h"
 #include "game/core/catalogue.h"
@@ -55,6 +60,37 @@ void storeTown(engine::PreferenceStore& store, const std::string& mapname) {
     for (int x = 0; x < kTownSize; ++x)
         for (int y = 0; y < kTownSize; ++y) store.setString(town::CellKey(mapname, x, y), kindAt(x, y));
     store.flush();
+}
+
+engine::Object* rootNamed(engine::Context& context, const std::string& name) {
+    for (engine::Object* root : context.scenes().roots())
+        if (root->name() == name) return root;
+    return nullptr;
+}
+
+std::unique_ptr<app::Application> openTown(app::AppOptions options) {
+    options.scene = "Start";
+    auto application = std::make_unique<app::Application>(options, app::setUpGame);
+    std::string error;
+    if (!application->open(error) || !application->runUntilFirstScene()) {
+        std::fprintf(stderr, "the game did not open: %s\n", error.c_str());
+        return nullptr;
+    }
+    engine::Context& context = application->context();
+    context.log().setEchoToStderr(false);
+    engine::PreferenceStore* store = context.findSingle<engine::PreferenceStore>();
+    if (!store) return nullptr;
+    storeTown(*store, "map_1");
+    auto& game = town::GameManager::Main();
+    game.mapname = "map_1";
+    context.scenes().loadScene("Game");
+    for (int i = 0; i < 10 && !(game.posunit && game.posunit->isready); ++i)
+        context.runFrame(app::Application::kFixedFrameSeconds);
+    if (!game.posunit || !game.posunit->isready || !rootNamed(context, "Map")) {
+        std::fprintf(stderr, "the game scene did not load its map\n");
+        return nullptr;
+    }
+    return application;
 }
 
 int placeAnimals(engine::Context& context, int count) {

@@ -7,11 +7,19 @@
 // cells hold buildings of 35 kinds, mixed so that no 2 x 2 square is of one
 // kind (nothing fuses).
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+
+namespace app {
+class Application;
+}  // namespace app
+
 namespace engine {
 class Context;
+class Object;
 class PreferenceStore;
 }  // namespace engine
 
@@ -28,6 +36,14 @@ std::vector<CellPos> roadCells();
 std::string kindAt(int x, int y);
 // Writes every cell of `mapname` into the store and flushes.
 void storeTown(engine::PreferenceStore& store, const std::string& mapname);
+
+// The game opened with `options` (its size, data folder, asset folder, a
+// window or headless) on the start screen, the town stored as map_1 and the
+// game scene loaded on it, run until the grid is ready. Null, with the
+// reason on stderr, when any of that fails.
+std::unique_ptr<app::Application> openTown(app::AppOptions options);
+
+engine::Object* rootNamed(engine::Context& context, const std::string& name);
 
 // Places `count` animals of the seven kinds in turn into the map's animal
 // container, on road cells spread over the map, as cell editing places a

@@ -1,0 +1,458 @@
+// The windowed game as a player gets it: the game's window on an X server of
+// the benchmark's own (Xvfb on a free display, see x_server.h), drawn by
+// SDL's software renderer as on any machine without a GPU driver (the
+// window backend turns down OpenGL rasterised on the CPU). The town of
+// bench_town (all 324 cells built, cars, 30 animals) at 1280 x 720.
+//
+// Each round measures, in an order that turns every round:
+//   watching:   a frame of watching the town (cars and animals move, the
+//               rest stands) after five others, with frame reuse on, and
+//               with it off: the window frame drawn whole, as before the
+//               window reused frames (the reference);
+//   panning:    a frame with the map moved by a few pixels (every picture
+//               drawn again), against the same calls replayed straight
+//               through SDL, trimmed as the engine trims (bench_town's
+//               reference, drawn into memory: no present);
+//   zoomed in:  watching at orthographic size 3, against the scene zoom,
+//               and the first frame after changing to it, against its replay;
+// all first back to back, then paced at 60 Hz (each frame begun on a
+// 1/60 s tick, as vsync would pace it, so caches cool between frames).
+// Then the map list (a still screen), reuse on and off; the cold start of
+// the game in a window to its first frame against the headless one; the
+// peak RSS of a window run and of a headless run of the town (child
+// processes, this program run again with --peak-rss).
+//
+// Frame costs are the main thread's CPU time (wall time beside it: the X
+// server's copy of a presented frame is waited for, not computed here).
+// Medians with p10-p90.
+//
+//   bench_window [--rounds N]
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/application.h"
+#include "bench/support/sample_stats.h"
+#include "bench/town/draw_recorder.h"
+#include "bench/town/sdl_replay.h"
+#include "bench/town/town_layout.h"
+#include "bench/window/x_server.h"
+#include "engine/core/context.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window_backend.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using bench::Stats;
+using bench::statsOf;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kFrameSeconds = app::Application::kFixedFrameSeconds;
+constexpr int kWarmUpRounds = 3;
+constexpr int kAnimals = 30;
+constexpr int kDriveFrames = 600, kWalkFrames = 300;
+constexpr int kWatchFrames = 5;
+constexpr float kPan = 0.1f;
+constexpr float kZoomedIn = 3;
+constexpr int kRssFrames = 600;
+constexpr int kStartRounds = 10;
+const std::filesystem::path kData =
+    std::filesystem::temp_directory_path() / ("tinytown-bench-window-" + std::to_string(getpid()));
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double millisSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Cost {
+    double cpu = 0, wall = 0;
+};
+
+struct Series {
+    std::vector<double> cpu, wall;
+    void add(Cost c) {
+        cpu.push_back(c.cpu);
+        wall.push_back(c.wall);
+    }
+};
+
+void printCost(const char* label, const Series& s) {
+    const Stats c = statsOf(s.cpu), w = statsOf(s.wall);
+    std::printf("  %-44s %6.2f ms CPU (p10 %.2f, p90 %.2f) = %.2f of 60 Hz; wall %.2f ms\n", label,
+                c.median, c.p10, c.p90, c.median / kFrameMs, w.median);
+}
+
+void printRatio(const char* label, const std::vector<double>& ratios, const char* goal) {
+    const Stats r = statsOf(ratios);
+    std::printf("  %-44s %6.2f    (p10 %.2f, p90 %.2f)%s\n", label, r.median, r.p10, r.p90, goal);
+}
+
+// The game in a window with the town loaded, the recorder between the
+// render step and the window backend.
+class WindowTown {
+  public:
+    bool open(bool headless) {
+        app::AppOptions options;
+        options.headless = headless;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.assetFolder = TOWN_ASSET_DIR;
+        options.dataFolder = kData / (headless ? "headless" : "window");
+        application_ = bench::openTown(options);
+        if (!application_) return false;
+        engine::Context& c = context();
+        auto& render = *c.findSingle<engine::RenderSystem>();
+        window_ = dynamic_cast<engine::WindowBackend*>(&render.backend());
+        if (!headless && (!window_ || window_->accelerated())) {
+            std::fprintf(stderr, "bench_window: no software-rendered window\n");
+            return false;
+        }
+        engine::Object* cameraObject = bench::rootNamed(c, "Main Camera");
+        camera_ = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
+        if (!camera_) return false;
+        recorder_ = std::make_unique<bench::DrawRecorder>(render.backend());
+        render.setBackend(*recorder_);
+        return true;
+    }
+
+    engine::Context& context() { return application_->context(); }
+    engine::Camera& camera() { return *camera_; }
+    engine::WindowBackend& window() { return *window_; }
+    const bench::DrawRecorder& recorder() const { return *recorder_; }
+
+    // One frame as the game loop runs it in a window: the window's events,
+    // then the frame. With `paced`, it begins on the next 1/60 s tick.
+    Cost frame() {
+        if (paced_) {
+            nextTick_ += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(kFrameSeconds));
+            const auto now = Clock::now();
+            if (nextTick_ < now) nextTick_ = now;
+            std::this_thread::sleep_until(nextTick_);
+        }
+        const auto wall = Clock::now();
+        const double cpu = threadCpuMs();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        context().runFrame(kFrameSeconds);
+        return {threadCpuMs() - cpu, millisSince(wall)};
+    }
+
+    Cost watch() {
+        for (int i = 0; i < kWatchFrames; ++i) frame();
+        return frame();
+    }
+
+    Cost panFrame() {
+        engine::Transform& t = camera_->object().transform();
+        const engine::Vec3 at = t.localPosition();
+        t.setLocalPosition({at.x + kPan, at.y, at.z});
+        const Cost cost = frame();
+        t.setLocalPosition(at);
+        return cost;
+    }
+
+    void setPaced(bool paced) {
+        paced_ = paced;
+        nextTick_ = Clock::now();
+    }
+
+    // The peak resident set of this process so far, MB.
+    static double peakRssMb() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024.0;
+    }
+
+  private:
+    std::unique_ptr<bench::DrawRecorder> recorder_;
+    std::unique_ptr<app::Application> application_;
+    engine::WindowBackend* window_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+    bool paced_ = false;
+    Clock::time_point nextTick_;
+};
+
+// The replay of the last recorded frame, in milliseconds.
+double replayMs(bench::SdlReplay& replay, const WindowTown& town) {
+    replay.prepare(town.recorder().calls());
+    const auto t = Clock::now();
+    replay.draw();
+    return millisSince(t);
+}
+
+struct TownResults {
+    Series reused, whole, panned, zoomed, entering;
+    std::vector<double> reusedVsWhole, pannedVsReplay, zoomedVsScene, enteringVsReplay;
+};
+
+void measureTown(WindowTown& town, int rounds, bool paced, TownResults& out) {
+    bench::SdlReplay replay(kWidth, kHeight, bench::SdlReplay::Pixels::DrawnSize);
+    const float sceneSize = town.camera().orthographicSize;
+    town.setPaced(paced);
+    enum Step { Reused, Whole, Panned, Zoomed };
+    for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
+        const bool measured = round >= kWarmUpRounds;
+        Cost reused{}, whole{}, zoomed{}, entering{}, panned{};
+        double panReplay = 0, enterReplay = 0;
+        for (int k = 0; k < 4; ++k) {
+            switch (Step((k + round) % 4)) {
+                case Reused:
+                    reused = town.watch();
+                    break;
+                case Whole:
+                    town.window().setReuseFrames(false);
+                    whole = town.watch();
+                    town.window().setReuseFrames(true);
+                    break;
+                case Panned:
+                    town.watch();
+                    panned = town.panFrame();
+                    panReplay = replayMs(replay, town);
+                    break;
+                case Zoomed:
+                    town.camera().orthographicSize = kZoomedIn;
+                    entering = town.frame();
+                    enterReplay = replayMs(replay, town);
+                    zoomed = town.watch();
+                    town.camera().orthographicSize = sceneSize;
+                    break;
+            }
+        }
+        if (!measured) continue;
+        out.reused.add(reused);
+        out.whole.add(whole);
+        out.panned.add(panned);
+        out.zoomed.add(zoomed);
+        out.entering.add(entering);
+        out.reusedVsWhole.push_back(reused.cpu / whole.cpu);
+        out.pannedVsReplay.push_back(panned.cpu / panReplay);
+        out.zoomedVsScene.push_back(zoomed.cpu / reused.cpu);
+        out.enteringVsReplay.push_back(entering.cpu / enterReplay);
+    }
+    town.setPaced(false);
+}
+
+void reportTown(const char* title, const TownResults& r) {
+    std::printf("%s\n", title);
+    printCost("watching, frames reused:", r.reused);
+    printCost("watching, drawn whole (the reference):", r.whole);
+    printCost("panning by a few pixels:", r.panned);
+    printCost("first frame zoomed in to size 3:", r.entering);
+    printCost("watching zoomed in to size 3:", r.zoomed);
+    printRatio("watching: reused / drawn whole:", r.reusedVsWhole, "; goal <= 0.35");
+    printRatio("panning / raw SDL replay (no present):", r.pannedVsReplay, "; goal <= 1.0");
+    printRatio("first zoomed frame / its raw SDL replay:", r.enteringVsReplay, "; goal <= 1.0");
+    printRatio("watching at size 3 / at the scene zoom:", r.zoomedVsScene, "; goal <= 1.3");
+    const Stats c = statsOf(r.reused.cpu);
+    std::printf("  %-44s %6.2f    (goal <= 0.3)\n", "watching, reused, as a share of 60 Hz:",
+                c.median / kFrameMs);
+}
+
+void measureMapList(WindowTown& town, int rounds) {
+    engine::Context& context = town.context();
+    context.scenes().loadScene("SelectMap");
+    for (int i = 0; i < 30; ++i) town.frame();
+    Series reused, whole;
+    std::vector<double> ratio;
+    for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
+        const bool wholeFirst = round % 2 != 0;
+        Cost on{}, off{};
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == wholeFirst) {
+                town.window().setReuseFrames(false);
+                off = town.watch();
+                town.window().setReuseFrames(true);
+            } else {
+                on = town.watch();
+            }
+        }
+        if (round < kWarmUpRounds) continue;
+        reused.add(on);
+        whole.add(off);
+        ratio.push_back(on.cpu / off.cpu);
+    }
+    std::printf("map list (%s)\n", context.scenes().activeSceneName().c_str());
+    printCost("frames reused:", reused);
+    printCost("drawn whole (the reference):", whole);
+    printRatio("reused / drawn whole:", ratio, "");
+}
+
+int spawnAndWait(const std::vector<std::string>& args, const char* output = nullptr) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output ? output : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game binary from launch to its first frame on the start screen (and
+// its quit), milliseconds.
+double coldStartMs(bool headless) {
+    const std::string data = (kData / "start").string();
+    std::vector<std::string> args = {TINYTOWN_BINARY, "--scene", "Start", "--frames", "1",
+                                     "--assets",      TOWN_ASSET_DIR,     "--data-dir", data};
+    if (headless) args.push_back("--headless");
+    const auto t = Clock::now();
+    if (spawnAndWait(args) != 0) return -1;
+    return millisSince(t);
+}
+
+void measureStart() {
+    std::vector<double> window, headless, ratio;
+    for (int round = 0; round < kStartRounds + 1; ++round) {
+        const bool headlessFirst = round % 2 != 0;
+        double w = 0, h = 0;
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == headlessFirst) {
+                h = coldStartMs(true);
+            } else {
+                w = coldStartMs(false);
+            }
+        }
+        if (w < 0 || h < 0) {
+            std::printf("cold start: the game did not start\n");
+            return;
+        }
+        if (round == 0) continue;  // the page cache
+        window.push_back(w);
+        headless.push_back(h);
+        ratio.push_back(w / h);
+    }
+    const Stats w = statsOf(window), h = statsOf(headless);
+    std::printf("cold start to the first frame of the start screen (and quit)\n");
+    std::printf("  %-44s %6.0f ms (p10 %.0f, p90 %.0f)\n", "in a window:", w.median, w.p10, w.p90);
+    std::printf("  %-44s %6.0f ms (p10 %.0f, p90 %.0f)\n", "headless:", h.median, h.p10, h.p90);
+    printRatio("window / headless:", ratio, "; goal <= 1.5");
+}
+
+// Child process: the town in a window (or headless) watched, panned and
+// zoomed; prints the peak RSS in MB.
+int peakRssChild(bool headless) {
+    WindowTown town;
+    if (!town.open(headless)) return 1;
+    bench::placeAnimals(town.context(), kAnimals);
+    const float sceneSize = town.camera().orthographicSize;
+    for (int i = 0; i < kRssFrames; ++i) {
+        if (i % 100 == 50) town.camera().orthographicSize = i % 200 == 50 ? kZoomedIn : sceneSize;
+        if (i % 10 == 0) {
+            town.panFrame();
+        } else {
+            town.frame();
+        }
+    }
+    std::printf("%.1f\n", WindowTown::peakRssMb());
+    return 0;
+}
+
+double childPeakRss(const char* self, bool headless) {
+    const std::string out = (kData / "rss.txt").string();
+    std::vector<std::string> args = {self, "--peak-rss", headless ? "headless" : "window"};
+    if (spawnAndWait(args, out.c_str()) != 0) return -1;
+    double mb = -1;
+    if (FILE* f = std::fopen(out.c_str(), "r")) {
+        if (std::fscanf(f, "%lf", &mb) != 1) mb = -1;
+        std::fclose(f);
+    }
+    return mb;
+}
+
+int run(const char* self, int rounds) {
+    WindowTown town;
+    if (!town.open(false)) return 1;
+    for (int i = 0; i < kDriveFrames; ++i) town.frame();
+    const int animals = bench::placeAnimals(town.context(), kAnimals);
+    for (int i = 0; i < kWalkFrames; ++i) town.frame();
+    std::printf("window %dx%d on Xvfb %s, renderer %s; %d animals placed; %d rounds\n", kWidth,
+                kHeight, std::getenv("DISPLAY"), town.window().rendererName().c_str(), animals,
+                rounds);
+
+    TownResults backToBack, paced;
+    measureTown(town, rounds, false, backToBack);
+    measureTown(town, rounds, true, paced);
+    reportTown("town, frames back to back", backToBack);
+    reportTown("town, frames paced at 60 Hz", paced);
+    measureMapList(town, rounds);
+    measureStart();
+
+    const double window = childPeakRss(self, false), headless = childPeakRss(self, true);
+    std::printf("peak RSS of a run of the town (%d frames watched, panned, zoomed)\n", kRssFrames);
+    std::printf("  %-44s %6.1f MB (goal <= 100)\n", "in a window:", window);
+    std::printf("  %-44s %6.1f MB\n", "headless:", headless);
+    if (headless > 0) std::printf("  %-44s %6.2f\n", "window / headless:", window / headless);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 30;
+    std::string rssMode;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--peak-rss" && i + 1 < argc) {
+            rssMode = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: bench_window [--rounds N]\n");
+            return 2;
+        }
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!rssMode.empty()) return peakRssChild(rssMode == "headless");
+
+    bench::XServer xserver;
+    std::string error;
+    if (!xserver.start(kWidth, kHeight + 80, error)) {
+        std::fprintf(stderr, "bench_window: %s\n", error.c_str());
+        return 1;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::filesystem::remove_all(kData);
+    std::filesystem::create_directories(kData);
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return 1;
+    const int status = run(self, rounds);
+    std::filesystem::remove_all(kData);
+    return status;
+}
