@@ -39,8 +39,12 @@ void GetPlayerOut::update() {
     }
 }
 
+// A paused app may be ended without another word: the thumbnail is on disk
+// before the pause returns.
 void GetPlayerOut::onApplicationPause(bool paused) {
-    if (paused) PrintCamera();
+    if (!paused) return;
+    PrintCamera();
+    TextureManager::Main().waitUntilWritten();
 }
 
 void GetPlayerOut::PrintCamera() {

@@ -1,11 +1,12 @@
 #include "game/core/texture_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "engine/core/context.h"
-#include "engine/core/safe_files.h"
 #include "engine/platform/app_info.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
@@ -60,7 +61,13 @@ std::optional<std::filesystem::path> TextureManager::thumbnailFile(const std::st
     return info->persistentDataPath() / (path + ".png");
 }
 
+engine::Vec2 TextureManager::ThumbnailSize(engine::Vec2 screen) {
+    return {std::max(1.0f, std::round(screen.x * kShownShare)),
+            std::max(1.0f, std::round(screen.y * kShownShare))};
+}
+
 void TextureManager::PrintCamera(engine::Camera& camera, const std::string& path) {
+    logFailures();
     const auto file = thumbnailFile(path);
     if (!file) return;
     const engine::Vec2 size = screenSizeOf(context_);
@@ -71,21 +78,28 @@ void TextureManager::PrintCamera(engine::Camera& camera, const std::string& path
         context_.log().error("Thumbnail " + file->string() + " not written: nothing was rendered");
         return;
     }
-    const std::vector<std::uint8_t> png = engine::encodePng(*pixels);
-    if (png.empty()) {
-        context_.log().error("Thumbnail " + file->string() + " not written: the PNG encoder failed");
-        return;
-    }
-    // Unsynced: a thumbnail lost to a power cut reads back as a placeholder.
-    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (auto problem = engine::safe_files::replace(*file, bytes, engine::safe_files::Durability::Unsynced)) {
-        context_.log().error("Thumbnail " + file->string() + " could not be written: " + *problem);
+    const engine::Vec2 shown = ThumbnailSize(size);
+    writer_.write(*file, pixels, static_cast<int>(shown.x), static_cast<int>(shown.y));
+}
+
+bool TextureManager::waitUntilWritten() {
+    const bool written = writer_.waitUntilWritten();
+    logFailures();
+    return written;
+}
+
+void TextureManager::logFailures() {
+    for (const ThumbnailWriter::Failure& failure : writer_.takeFailures()) {
+        context_.log().error("Thumbnail " + failure.file.string() +
+                             " could not be written: " + failure.problem);
     }
 }
 
 std::shared_ptr<engine::Bitmap> TextureManager::ReadTexture(const std::string& path) {
+    logFailures();
     const auto file = thumbnailFile(path);
     if (!file) return Placeholder();
+    if (auto captured = writer_.pending(*file)) return std::make_shared<engine::Bitmap>(*captured);
     if (!std::filesystem::exists(*file)) std::ofstream(*file, std::ios::binary);
     std::ifstream in(*file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

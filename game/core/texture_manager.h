@@ -5,8 +5,16 @@
 //
 // Only map names ("map_" and digits) become file names: any other name is
 // refused with an error line, so stored text can never point a file path
-// elsewhere. A capture is written to a temporary file and renamed over the
-// old thumbnail, so a crash mid-write never leaves half a picture.
+// elsewhere.
+//
+// A capture renders the camera at the screen's size (with the pictures the
+// screen's frames already use) and hands it to a ThumbnailWriter: its
+// thread shrinks it to the size the map list shows it at (the list's frame
+// is 400 of the 1920 units of a canvas that scales with the screen's
+// width), encodes it and writes it durably. The frame that captures waits
+// for none of that. Until the file is written, ReadTexture gives the
+// captured picture itself. A pause waits until every capture is on disk
+// (see waitUntilWritten), as it waits for the preference store.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +22,8 @@
 #include <string>
 
 #include "engine/core/assets.h"
+#include "engine/core/math.h"
+#include "game/core/thumbnail_writer.h"
 
 namespace engine {
 class Camera;
@@ -28,9 +38,17 @@ class TextureManager {
 
     static TextureManager& Main();
 
-    // Renders the camera once at the screen's size and writes it as the
-    // thumbnail of the map named `path`.
+    // The share of the screen's width the map list shows a thumbnail at.
+    static constexpr float kShownShare = 400.0f / 1920.0f;
+    // The size of the thumbnail of a screen of `screen` pixels.
+    static engine::Vec2 ThumbnailSize(engine::Vec2 screen);
+
+    // Renders the camera once at the screen's size and hands it over to be
+    // written as the thumbnail of the map named `path`.
     void PrintCamera(engine::Camera& camera, const std::string& path);
+    // Blocks until every capture so far is on disk or has failed (and its
+    // failure is logged). False when one failed.
+    bool waitUntilWritten();
     // The thumbnail of the map named `path`. A missing file is created empty;
     // an empty or undecodable file (or a refused name) gives a placeholder.
     std::shared_ptr<engine::Bitmap> ReadTexture(const std::string& path);
@@ -40,8 +58,10 @@ class TextureManager {
 
   private:
     std::optional<std::filesystem::path> thumbnailFile(const std::string& path) const;
+    void logFailures();
 
     engine::Context& context_;
+    ThumbnailWriter writer_;
 };
 
 }  // namespace town

@@ -1,5 +1,5 @@
-// Map thumbnails: the capture written as a PNG of the screen's size under
-// the map's name, only map names reaching the file system, placeholders for
+// Map thumbnails: the capture written as a PNG at the map list's size under
+// the map's name (the newest capture winning), only map names reaching the file system, placeholders for
 // missing, empty and damaged files, and the moments the thumbnail taker
 // captures.
 
@@ -60,20 +60,38 @@ class ThumbnailTest : public ::testing::Test {
     }
 };
 
-TEST_F(ThumbnailTest, CaptureIsAPngOfTheScreenUnderTheMapsName) {
-    TextureManager::Main().PrintCamera(*camera, "map_3");
+TEST_F(ThumbnailTest, CaptureIsAPngAtTheMapListsSizeUnderTheMapsName) {
+    TextureManager& thumbnails = TextureManager::Main();
+    thumbnails.PrintCamera(*camera, "map_3");
+    ASSERT_TRUE(thumbnails.waitUntilWritten());
     const auto decoded = engine::decodeImage(readBytes(fileOf("map_3")));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->width, 320);
-    EXPECT_EQ(decoded->height, 200);
-    const std::uint8_t* centre = &decoded->pixels[(100 * 320 + 160) * 4];
+    // The list shows 400 of 1920 units of the screen's width: 320 x 200 -> 67 x 42.
+    EXPECT_EQ(decoded->width, 67);
+    EXPECT_EQ(decoded->height, 42);
+    const std::uint8_t* centre = &decoded->pixels[(21 * 67 + 33) * 4];
     EXPECT_EQ(centre[0], 255);
     EXPECT_EQ(centre[1], 0);
     EXPECT_FALSE(fs::exists(fileOf("map_3").string() + ".tmp"));
+    const auto read = thumbnails.ReadTexture("map_3");
+    EXPECT_EQ(read->width, 67);
+    EXPECT_EQ(read->height, 42);
 
-    const auto read = TextureManager::Main().ReadTexture("map_3");
-    EXPECT_EQ(read->width, 320);
-    EXPECT_EQ(read->height, 200);
+    // Captured again, and again while that one may still be written: the
+    // list shows the last one at once, and the last one is what reaches the disk.
+    camera->backgroundColor = {0, 1, 0, 1};
+    thumbnails.PrintCamera(*camera, "map_3");
+    camera->backgroundColor = {0, 0, 1, 1};
+    thumbnails.PrintCamera(*camera, "map_3");
+    const auto shown = thumbnails.ReadTexture("map_3");
+    ASSERT_FALSE(shown->empty());
+    EXPECT_EQ(shown->pixels[0], 0);
+    EXPECT_EQ(shown->pixels[2], 255) << "the newest capture, before it is on disk";
+    ASSERT_TRUE(thumbnails.waitUntilWritten());
+    const auto last = engine::decodeImage(readBytes(fileOf("map_3")));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixels[1], 0);
+    EXPECT_EQ(last->pixels[2], 255);
 }
 
 // A full disk: the failed capture must not leave its temporary behind, or the
@@ -81,12 +99,14 @@ TEST_F(ThumbnailTest, CaptureIsAPngOfTheScreenUnderTheMapsName) {
 // fail too.
 TEST_F(ThumbnailTest, ACaptureThatRunsOutOfSpaceKeepsTheOldThumbnailAndNoTemporary) {
     TextureManager::Main().PrintCamera(*camera, "map_3");
+    ASSERT_TRUE(TextureManager::Main().waitUntilWritten());
     const auto before = readBytes(fileOf("map_3"));
     ASSERT_GT(before.size(), 64u);
     camera->backgroundColor = {0, 0, 1, 1};
     {
         engine::testing::FileSizeLimit full(64);
         TextureManager::Main().PrintCamera(*camera, "map_3");
+        EXPECT_FALSE(TextureManager::Main().waitUntilWritten());
     }
     EXPECT_FALSE(fs::exists(fileOf("map_3").string() + ".tmp"));
     EXPECT_EQ(readBytes(fileOf("map_3")), before);
@@ -96,6 +116,7 @@ TEST_F(ThumbnailTest, ACaptureThatRunsOutOfSpaceKeepsTheOldThumbnailAndNoTempora
                                      fileOf("map_3").string() + ".tmp: File too large"));
 
     TextureManager::Main().PrintCamera(*camera, "map_3");
+    ASSERT_TRUE(TextureManager::Main().waitUntilWritten());
     const auto decoded = engine::decodeImage(readBytes(fileOf("map_3")));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixels[2], 255) << "the capture after space returned is the new picture";
@@ -166,14 +187,17 @@ TEST_F(ThumbnailTest, TakerCapturesOnPauseAndOnAPhoneWhileBackHomeOrMenuIsHeld) 
             fs::remove(fileOf("map_7"));
             input.sample();
             context.runFrame(1.0 / 60);
+            TextureManager::Main().waitUntilWritten();
             EXPECT_EQ(fs::exists(fileOf("map_7")), c.captures) << c.what << " frame " << frame;
         }
         input.feedKey(c.key, false);
         input.sample();
         fs::remove(fileOf("map_7"));
         context.runFrame(1.0 / 60);
+        TextureManager::Main().waitUntilWritten();
         EXPECT_FALSE(fs::exists(fileOf("map_7"))) << c.what << " released";
     }
+    // The pause returns with the thumbnail on disk.
     context.sendApplicationPause(true);
     EXPECT_TRUE(fs::exists(fileOf("map_7")));
 }

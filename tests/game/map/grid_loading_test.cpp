@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/core/get_player_out.h"
+#include "game/core/texture_manager.h"
 #include "map_fixture.h"
 
 namespace town::testing {
@@ -85,6 +86,7 @@ TEST_F(GridLoadingTest, NewMapReadsNothingTakesAThumbnailFirstAndBecomesReady) {
     EXPECT_EQ(cell(4, 4).jianzhu, 建筑::空地);
     EXPECT_TRUE(standing(4, 4).empty());
     EXPECT_EQ(grid().anchorAt(17, 17)->name(), "17_17");
+    EXPECT_TRUE(TextureManager::Main().waitUntilWritten());
     EXPECT_TRUE(std::filesystem::exists(data.root() / "map_1.png"));
 }
 
