@@ -118,11 +118,8 @@ bool Application::open(std::string& error) {
 
 // Headless runs are reproducible: they reach no server unless told to.
 void Application::installNetwork(engine::Context& context) {
-    engine::NetSettings net = engine::buildNetSettings();
-    if (options_.headless) {
-        net.webHost.clear();
-        net.promoHost.clear();
-    }
+    engine::NetSettings net;
+    net.buildHosts = !options_.headless;
     if (options_.promoHost) net.webHost = net.promoHost = *options_.promoHost;
     net.caFile = options_.caFile;
     engine::installNet(context, net);

@@ -10,6 +10,7 @@
 #include "engine/resources/object_builder.h"
 #include "game/parent/cp_data.h"
 #include "game/parent/cp_detail.h"
+#include "game/parent/hosts.h"
 
 namespace town::CPNS {
 
@@ -69,14 +70,15 @@ void CPManager::onDestroy() {
 engine::Coroutine CPManager::LoadData() {
     engine::Context& ctx = context();
     auto* client = ctx.findSingle<engine::HttpClient>();
-    if (!client || client->settings().webHost.empty()) {
+    const std::string host = PromoHosts::web(ctx);
+    if (!client || host.empty()) {
         ctx.log().info("Cross-promotion: no web host, nothing to load");
         co_return;
     }
     auto* info = ctx.findSingle<engine::AppInfo>();
     const bool android = info && info->platform() == engine::RuntimePlatform::Android;
     const std::string url = engine::urlWithQuery(
-        client->settings().webHost + "/cpv2/config",
+        host + "/cpv2/config",
         {{"id", info ? info->applicationId() : std::string()},
          {"p", android ? "android" : "ios"},
          {"r", std::to_string(ctx.random().value())}});

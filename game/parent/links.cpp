@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/platform/url_opener.h"
+#include "game/host/zuno_utils.h"
 #include "game/parent/cp_manager.h"
 
 namespace town::CPNS {
@@ -15,7 +16,14 @@ void OpenURL(engine::Context& context, const std::string& url) {
     opener->open(url);
 }
 
-void OpenInStore(engine::Context& context, const std::string& link) { OpenURL(context, link); }
+void OpenInStore(engine::Context& context, const std::string& link) {
+    // The host's store call is not trusted to check what it is given.
+    if (!engine::UrlOpener::isAllowed(link)) {
+        context.log().warning("Refused to open " + link + ": not a web or store link");
+        return;
+    }
+    ZunoUtils::OpenInStore(link);
+}
 
 void OpenBehindGate(engine::Context& context, const std::string& link, bool store) {
     CPManager* manager = CPManager::Ensure(context);

@@ -14,7 +14,8 @@ class Context;
 
 namespace town::CPNS {
 
-// Opens a store link (the desktop path of the host's store call: the URL opener).
+// Opens a store link through the host's store call (the URL opener off Android),
+// after the URL opener's check.
 void OpenInStore(engine::Context& context, const std::string& link);
 // Opens a web page with the system's URL opener.
 void OpenURL(engine::Context& context, const std::string& url);
