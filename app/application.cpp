@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/engine_modules.h"
+#include "app/window_settings.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/context.h"
@@ -37,6 +38,9 @@ namespace {
 // own) opens the showcase.
 constexpr const char* kDefaultFirstScenes[] = {"Intro", "Showcase"};
 constexpr const char* kWindowTitle = "Tiny Town";
+// The smallest window the game's screens are laid out for.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 360;
 
 std::filesystem::path defaultAssetFolder() {
     std::error_code error;
@@ -138,6 +142,18 @@ bool Application::openRenderBackend(std::string& error) {
     window.title = kWindowTitle;
     window.width = options_.width;
     window.height = options_.height;
+    window.minimumWidth = kMinimumWindowWidth;
+    window.minimumHeight = kMinimumWindowHeight;
+    if (options_.windowSettingsFile) {
+        if (auto remembered = loadWindowSettings(*options_.windowSettingsFile, log)) {
+            window.position = remembered->position;
+            window.fullscreen = remembered->fullscreen;
+            if (!options_.sizeGiven) {
+                window.width = remembered->width;
+                window.height = remembered->height;
+            }
+        }
+    }
     auto opened = engine::WindowBackend::open(window, log);
     if (!opened) {
         error = "no window could be opened (run with --headless where there is no display)";
@@ -378,6 +394,17 @@ void Application::flushPreferences() {
     if (prefs_) prefs_->flushAndWait();
 }
 
+void Application::rememberWindow() {
+    if (!window_ || !options_.windowSettingsFile) return;
+    const engine::WindowPlacement placement = window_->windowedPlacement();
+    WindowSettings settings;
+    settings.position = std::pair{placement.x, placement.y};
+    settings.width = placement.width;
+    settings.height = placement.height;
+    settings.fullscreen = window_->fullscreen();
+    saveWindowSettings(*options_.windowSettingsFile, settings, context_->log());
+}
+
 void Application::close() {
     if (closed_ || !context_) return;
     closed_ = true;
@@ -387,6 +414,7 @@ void Application::close() {
     // is paused already has saved and only flushes.
     pause();
     flushPreferences();
+    rememberWindow();
     context_->log().info("Quit" + (quitReason_.empty() ? std::string() : " (" + quitReason_ + ")"));
 }
 

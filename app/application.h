@@ -22,7 +22,9 @@
 // scripted runs never rest (a script's pause only sends the pause).
 //
 // Quit: the window closing, SIGTERM, SIGINT or the frame limit end the run;
-// close() flushes the preference store and waits until it is on disk.
+// close() flushes the preference store and waits until it is on disk, and
+// writes the window's place, size and fullscreen state to the window
+// settings file when the run has one (app/window_settings.h).
 
 #include <chrono>
 #include <cstdint>
@@ -134,6 +136,7 @@ class Application {
     void paceFrame();
     bool paced() const;
     void flushPreferences();
+    void rememberWindow();
 
     AppOptions options_;
     GameSetup gameSetup_;

@@ -56,6 +56,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
              if (!s) return "--size wants WIDTHxHEIGHT in pixels (e.g. 1280x720), not " + v;
              o.width = s->first;
              o.height = s->second;
+             o.sizeGiven = true;
              return std::string();
          }},
         {"--data-dir",

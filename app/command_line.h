@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<std::int64_t> frames;  // quit after this many frames
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size was on the command line
     std::optional<std::filesystem::path> dataFolder;
     std::optional<engine::SystemLanguage> language;
     engine::DeviceProfile device = engine::DeviceProfile::Desktop;
@@ -33,6 +34,10 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> assetFolder;
+    // Where the window's place, size and fullscreen state are remembered
+    // (app/window_settings.h); none: the window opens at its defaults and is
+    // not remembered. Not a command-line option: main() sets it.
+    std::optional<std::filesystem::path> windowSettingsFile;
     // The server of the promotion area instead of the build's hosts, and the
     // certificate authorities to trust for it.
     std::optional<std::string> promoHost;

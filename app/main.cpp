@@ -11,7 +11,9 @@
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/script.h"
+#include "app/window_settings.h"
 #include "engine/core/context.h"
+#include "engine/platform/install.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ int main(int argc, char** argv) {
         script = std::move(loaded.script);
     }
 
-    app::Application application(parsed.options, app::setUpGame);
+    app::AppOptions options = parsed.options;
+    options.windowSettingsFile = app::windowSettingsFileFor(
+        options, engine::defaultApplicationId(), engine::processEnvironment());
+    app::Application application(options, app::setUpGame);
     std::string error;
     if (!application.open(error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

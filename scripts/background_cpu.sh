@@ -12,7 +12,16 @@ set -euo pipefail
 
 binary=${1:-build/release/app/tinytown}
 seconds=${2:-5}
-display=:$((40 + $(id -u) % 50 + RANDOM % 100))
+
+for tool in xvfb-run openbox xdotool xev bc; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+# A display of its own: xvfb-run -a takes the first free number from 320 on,
+# clear of the displays people usually use.
+if [ "${BACKGROUND_CPU_INSIDE:-}" != 1 ]; then
+  BACKGROUND_CPU_INSIDE=1 exec xvfb-run -a -n 320 -s "-screen 0 1600x900x24 -nolisten tcp" "$0" "$binary" "$seconds"
+fi
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -21,16 +30,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb openbox xdotool xev; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-sleep 1
-export DISPLAY=$display
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
-"$binary" --data-dir "$work/data" --lang English --size 1280x720 >"$work/game.log" 2>&1 & game=$!
+XDG_CONFIG_HOME="$work/config" "$binary" --data-dir "$work/data" --lang English --size 1280x720 >"$work/game.log" 2>&1 & game=$!
 pids+=($game)
 sleep 6
 

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,7 +23,58 @@ std::optional<std::filesystem::path> homeFolder(const EnvLookup& env) {
     return std::filesystem::path(found->pw_dir);
 }
 
+// An XDG base directory: the variable when it holds an absolute path (the
+// standard says to ignore relative ones), else the fallback under $HOME.
+std::optional<std::filesystem::path> baseFolder(const EnvLookup& env, const char* variable,
+                                                const std::filesystem::path& underHome) {
+    if (auto value = env(variable)) {
+        const std::filesystem::path base(*value);
+        if (base.is_absolute()) return base.lexically_normal();
+    }
+    auto home = homeFolder(env);
+    if (!home) return std::nullopt;
+    return (std::filesystem::absolute(*home) / underHome).lexically_normal();
+}
+
+// The folder an XDG_PICTURES_DIR="..." line of the user-dirs file names, in
+// the file's own form: "$HOME/rest" or an absolute path.
+std::optional<std::filesystem::path> picturesLine(const std::filesystem::path& file,
+                                                  const std::filesystem::path& home) {
+    std::ifstream in(file);
+    std::string line;
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"')
+            continue;
+        const std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.rfind("$HOME/", 0) == 0) return (home / value.substr(6)).lexically_normal();
+        if (!value.empty() && value.front() == '/') return std::filesystem::path(value);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> userConfigFolder(const std::string& applicationId,
+                                                      const EnvLookup& env) {
+    auto base = baseFolder(env, "XDG_CONFIG_HOME", ".config");
+    if (!base) return std::nullopt;
+    return *base / applicationId;
+}
+
+std::optional<std::filesystem::path> userPicturesFolder(const EnvLookup& env) {
+    if (auto pictures = env("XDG_PICTURES_DIR")) {
+        const std::filesystem::path folder(*pictures);
+        if (folder.is_absolute()) return folder.lexically_normal();
+    }
+    auto home = homeFolder(env);
+    if (!home) return std::nullopt;
+    const auto absoluteHome = std::filesystem::absolute(*home);
+    if (auto config = baseFolder(env, "XDG_CONFIG_HOME", ".config")) {
+        if (auto named = picturesLine(*config / "user-dirs.dirs", absoluteHome)) return named;
+    }
+    return (absoluteHome / "Pictures").lexically_normal();
+}
 
 std::optional<std::filesystem::path> persistentDataFolder(
     const std::string& applicationId, const std::optional<std::filesystem::path>& override,

@@ -22,8 +22,8 @@ void SdlWindowEvents::pump(const WindowHandler& windowHandler) {
                 windowHandler(event);
                 break;
             case SDL_KEYDOWN:
-                // The fullscreen key is the window's, and a key all the same.
-                if (event.key.keysym.sym == SDLK_F11) windowHandler(event);
+                // The window picks out its fullscreen keys; they are keys all the same.
+                windowHandler(event);
                 input_.handle(event);
                 break;
             default:

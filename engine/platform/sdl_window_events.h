@@ -1,8 +1,9 @@
 #pragma once
 // Drains SDL's event queue once per frame in windowed runs. Input events go
 // to SdlInput; events about the window and the application (close, focus,
-// minimise, size, the fullscreen key, going to the background) go to the
-// window handler, which the window backend interprets. A new window size
+// minimise, size, going to the background) go to the window handler, which
+// the window backend interprets, and so do key presses, among which it
+// finds its fullscreen keys (they reach SdlInput too). A new window size
 // also reaches SdlInput, which scales and flips positions by it. An app
 // resting in the background sleeps in waitForEvent() instead of polling.
 

@@ -42,6 +42,16 @@ bool isSoftwareOpenGl(const SDL_RendererInfo& info) {
     return false;
 }
 
+// Whether some display shows the middle of the window placed there.
+bool onSomeDisplay(int x, int y, int width, int height) {
+    const SDL_Point middle{x + width / 2, y + height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(SDL_Window* window, Log& log)
@@ -60,19 +70,29 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.position &&
+        onSomeDisplay(options.position->first, options.position->second, options.width,
+                      options.height)) {
+        x = options.position->first;
+        y = options.position->second;
+    }
+    // Opened windowed first, so the windowed place and size are known, then
+    // switched to fullscreen when asked.
     SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+        SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!window) {
         log.error(std::string("Render: the window did not open (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (options.minimumWidth > 0 && options.minimumHeight > 0)
+        SDL_SetWindowMinimumSize(window, options.minimumWidth, options.minimumHeight);
     std::unique_ptr<WindowBackend> backend(new WindowBackend(window, log));
-    backend->fullscreen_ = options.fullscreen;
     backend->reuseFrames_ = options.reuseFrames;
+    backend->noteWindowedPlacement();
     if (!backend->createRenderer(options)) return nullptr;
+    if (options.fullscreen) backend->toggleFullscreen();
     return backend;
 }
 
@@ -175,7 +195,7 @@ WindowEvent WindowBackend::handleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             return WindowEvent::CloseRequested;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym != SDLK_F11 || event.key.repeat) return WindowEvent::None;
+            if (!isFullscreenKey(event) || event.key.repeat) return WindowEvent::None;
             toggleFullscreen();
             return WindowEvent::FullscreenToggled;
         case SDL_WINDOWEVENT:
@@ -185,7 +205,11 @@ WindowEvent WindowBackend::handleEvent(const SDL_Event& event) {
     }
     if (event.window.windowID != windowId()) return WindowEvent::None;
     switch (event.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowedPlacement();
+            return WindowEvent::None;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            noteWindowedPlacement();
             return WindowEvent::Resized;
         case SDL_WINDOWEVENT_MINIMIZED:
             return WindowEvent::Minimized;
@@ -202,8 +226,29 @@ WindowEvent WindowBackend::handleEvent(const SDL_Event& event) {
     }
 }
 
+bool WindowBackend::isFullscreenKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
+void WindowBackend::noteWindowedPlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) return;
+    // The place is the frame's outer corner, which is what a window manager
+    // places a new window by: SDL reports the inside's, a title bar lower.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.x -= left;
+    windowed_.y -= top;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
 void WindowBackend::toggleFullscreen() {
     const bool wanted = !fullscreen_;
+    if (wanted) noteWindowedPlacement();
     if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log().warning(std::string("Render: fullscreen switch failed (") + SDL_GetError() + ")");
         return;

@@ -4,8 +4,9 @@
 // renderer (then without the framebuffer acceleration that would route its
 // frames through OpenGL and make them slower). handleEvent() takes the
 // window's SDL events from the event loop and reports what the app must
-// react to: minimising and losing focus pause the game; F11 toggles
-// fullscreen.
+// react to: minimising and losing focus pause the game; F11 and Alt+Enter
+// toggle fullscreen. It keeps the window's last place and size outside
+// fullscreen, so that they can be remembered between runs.
 //
 // On the software renderer the window's surface is the screen frame, kept
 // by SDL between frames: frames reuse their unchanged part (see FrameReuse)
@@ -16,7 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/render/sdl_render_backend.h"
 
@@ -37,10 +40,24 @@ enum class WindowEvent {
     FullscreenToggled
 };
 
+// A window's place on the desktop (the outer corner of its frame, where it
+// has one) and the size of its inside, in screen coordinates.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct WindowOptions {
     std::string title = "Town";
     int width = 1280;
     int height = 720;
+    // Where the window goes; centred when none, or when no display shows
+    // its middle any more (a monitor that was unplugged).
+    std::optional<std::pair<int, int>> position;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     bool preferSoftware = false;  // skip the accelerated renderer
     bool vsync = true;
     bool fullscreen = false;
@@ -64,6 +81,10 @@ class WindowBackend final : public SdlRenderBackend {
     // Between frames: whether frames reuse the frame before (software renderer).
     void setReuseFrames(bool reuse);
     std::uint32_t windowId() const;
+    // Where the window was last while neither fullscreen nor minimised.
+    WindowPlacement windowedPlacement() const { return windowed_; }
+    // Whether the key event is one of the fullscreen keys.
+    static bool isFullscreenKey(const SDL_Event& event);
 
     Vec2 screenSize() const override;
     void beginFrame() override;
@@ -79,6 +100,7 @@ class WindowBackend final : public SdlRenderBackend {
     static int watchEvents(void* self, SDL_Event* event);
     // Takes the window surface the software renderer draws into now.
     void takeScreen();
+    void noteWindowedPlacement();
 
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
@@ -87,6 +109,7 @@ class WindowBackend final : public SdlRenderBackend {
     // The window surface the software renderer draws into, once a frame
     // has begun on it; null when not known (yet, or no longer).
     SDL_Surface* screen_ = nullptr;
+    WindowPlacement windowed_;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
-// The persistent data folder and the language from the environment.
+// The persistent data folder, the settings and pictures folders, and the
+// language from the environment.
 
 #include "engine/platform/data_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -50,6 +54,51 @@ TEST(PersistentDataFolder, RelativeOverrideBecomesAbsolute) {
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->is_absolute());
     EXPECT_EQ(folder->filename(), "dir");
+}
+
+TEST(UserConfigFolder, XdgConfigHomeThenHome) {
+    const std::map<std::string, std::string> withXdg = {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}};
+    const std::map<std::string, std::string> relative = {{"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}};
+    EXPECT_EQ(userConfigFolder("app.id", fakeEnvironment(withXdg)), "/c/app.id");
+    EXPECT_EQ(userConfigFolder("app.id", fakeEnvironment(relative)), "/h/.config/app.id");
+    EXPECT_EQ(userConfigFolder("app.id", fakeEnvironment({{"HOME", "/h"}})), "/h/.config/app.id");
+}
+
+// The user-dirs file is where desktops keep a renamed or translated
+// pictures folder; lines it cannot use fall through to ~/Pictures.
+TEST(UserPicturesFolder, VariableThenUserDirsFileThenHomePictures) {
+    testing::ScratchFolder scratch;
+    const auto config = scratch.path() / "config";
+    std::filesystem::create_directories(config);
+    const auto writeUserDirs = [&](const std::string& text) {
+        std::ofstream(config / "user-dirs.dirs") << text;
+    };
+    const std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", config.string()},
+                                                    {"HOME", "/h"}};
+    auto withPicturesVariable = env;
+    withPicturesVariable["XDG_PICTURES_DIR"] = "/photos";
+    struct Case {
+        const char* name;
+        std::string userDirs;
+        std::map<std::string, std::string> env;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"the variable wins", "XDG_PICTURES_DIR=\"/elsewhere\"\n", withPicturesVariable, "/photos"},
+        {"home-relative line",
+         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         env, "/h/Bilder"},
+        {"absolute line", "XDG_PICTURES_DIR=\"/srv/pics\"\n", env, "/srv/pics"},
+        {"unusable line", "XDG_PICTURES_DIR=\"relative\"\nXDG_PICTURES_DIR=broken\n", env,
+         "/h/Pictures"},
+        {"no file", "", {{"XDG_CONFIG_HOME", (scratch.path() / "none").string()}, {"HOME", "/h"}},
+         "/h/Pictures"},
+    };
+    for (const auto& c : cases) {
+        writeUserDirs(c.userDirs);
+        EXPECT_EQ(userPicturesFolder(fakeEnvironment(c.env)), c.expected) << c.name;
+    }
 }
 
 TEST(LanguageFromEnvironment, LcAllThenLcMessagesThenLang) {

@@ -78,6 +78,51 @@ TEST_F(WindowBackendTest, F11TogglesFullscreenOncePerPress) {
     EXPECT_EQ(window->handleEvent(key), WindowEvent::None);
 }
 
+TEST_F(WindowBackendTest, AltEnterTogglesFullscreenAndTheWindowedPlaceIsKept) {
+    ASSERT_TRUE(window);
+    SDL_SetWindowPosition(SDL_GetWindowFromID(window->windowId()), 30, 20);
+    window->handleEvent(windowEvent(SDL_WINDOWEVENT_MOVED, window->windowId()));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_RETURN;
+    EXPECT_EQ(window->handleEvent(key), WindowEvent::None) << "Enter alone is a key, not the window's";
+    key.key.keysym.mod = KMOD_RALT;
+    EXPECT_EQ(window->handleEvent(key), WindowEvent::FullscreenToggled);
+    EXPECT_TRUE(window->fullscreen());
+    window->handleEvent(windowEvent(SDL_WINDOWEVENT_MOVED, window->windowId()));
+    const WindowPlacement kept = window->windowedPlacement();
+    EXPECT_EQ(kept.x, 30);
+    EXPECT_EQ(kept.y, 20);
+    EXPECT_EQ(kept.width, 160);
+    EXPECT_EQ(kept.height, 100);
+    key.key.keysym.sym = SDLK_KP_ENTER;
+    window->handleEvent(key);
+    EXPECT_FALSE(window->fullscreen());
+}
+
+// A remembered place that no display shows any more (an unplugged monitor)
+// is not used: the window opens centred where it can be seen.
+TEST_F(WindowBackendTest, APlaceOffEveryDisplayOpensCentred) {
+    const struct {
+        std::pair<int, int> asked;
+        bool kept;
+    } cases[] = {{{40, 30}, true}, {{20000, 30}, false}, {{-5000, -5000}, false}};
+    for (const auto& c : cases) {
+        WindowOptions options;
+        options.width = 160;
+        options.height = 100;
+        options.position = c.asked;
+        auto placed = WindowBackend::open(options, context.log());
+        ASSERT_TRUE(placed);
+        const WindowPlacement at = placed->windowedPlacement();
+        EXPECT_EQ(at.x == c.asked.first && at.y == c.asked.second, c.kept) << c.asked.first;
+        SDL_Rect display{};
+        SDL_GetDisplayBounds(0, &display);
+        const SDL_Point middle{at.x + at.width / 2, at.y + at.height / 2};
+        EXPECT_TRUE(SDL_PointInRect(&middle, &display));
+    }
+}
+
 TEST_F(WindowBackendTest, DrawsTheSameFrameAsTheHeadlessBackend) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->screenSize(), (Vec2{160, 100}));
