@@ -42,6 +42,11 @@ class JianzhuUnit : public engine::Behaviour {
     virtual void OpenSelect();
     virtual void CloseSelect();
 
+    // Shows this button as the current choice, as a tap would, without its
+    // sound and without recording anything (the game screen coming back to
+    // a choice the game state still holds).
+    void ShowChosen() { markChosen(); }
+
     void visitFields(engine::FieldVisitor& v) override;
 
   protected:

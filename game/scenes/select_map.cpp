@@ -138,6 +138,8 @@ void SelectMap::newMap() {
     game.mapnumber(count);
     game.mapname = NewMapName();
     prefs::setString(context(), "Map_Number_" + std::to_string(count), game.mapname);
+    // On disk before the game screen writes the new map's thumbnail.
+    prefs::flush(context());
     game.newmap = true;
     context().scenes().loadScene("Game");
 }

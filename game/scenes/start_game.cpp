@@ -86,6 +86,10 @@ void StartGame::Play() {
     game.mapnumber(1);
     game.mapname = "map_1";
     prefs::setString(context(), "Map_Number_1", game.mapname);
+    // The new map's thumbnail is written as the game screen starts: its slot
+    // must be on disk by then, or a crash before the first edit leaves a
+    // thumbnail of a map the store does not know.
+    prefs::flush(context());
     game.newmap = true;
     context().scenes().loadScene("Game");
 }

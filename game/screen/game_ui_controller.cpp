@@ -89,9 +89,11 @@ void GameUIController::start() {
     findFields();
     GameManager::Main().selectanimal = false;
     hideClosedStates();
+    takeTabFlagsFromLayout();
     limitTapsToOpaquePixels();
     attachActions();
     installPalettes();
+    markRememberedElement();
 }
 
 void GameUIController::findFields() {
@@ -139,6 +141,37 @@ void GameUIController::hideClosedStates() {
     setActive(renwu_select, false);
     setActive(jianzhu_noselect, false);
     setActive(selectButton_renwu.get(), false);
+}
+
+// The flags of the previous visit may name a tab that no longer shows open
+// (the screen always comes back with the layout's tabs): a tap on a cell
+// must do what the tab bar shows.
+void GameUIController::takeTabFlagsFromLayout() {
+    bool anyOpen = false;
+    for (Tab tab : {Tab::jianzhu, Tab::renwu, Tab::buy}) {
+        const bool open = showsOpenState(tab);
+        setTabFlag(tab, open);
+        anyOpen = anyOpen || open;
+    }
+    GameManager::Main().animalCanTalk = !anyOpen;
+}
+
+// The palette buttons are new, so none shows a choice. The element chosen
+// last stays chosen and is shown so on its button; the animal and the
+// ready-made building chosen last are forgotten, as their buttons show
+// nothing chosen either.
+void GameUIController::markRememberedElement() {
+    GameManager& game = GameManager::Main();
+    game.animal.clear();
+    game.selectBuyUnit.clear();
+    engine::Object* elements = selectButton_jianzhu.get();
+    if (!elements || game.selectnow == 元素::未选择) return;
+    for (JianzhuUnit* unit : elements->getComponentsInChildren<JianzhuUnit>(true)) {
+        if (!unit->isAnimal && unit->yuansu == game.selectnow) {
+            unit->ShowChosen();
+            return;
+        }
+    }
 }
 
 void GameUIController::limitTapsToOpaquePixels() {

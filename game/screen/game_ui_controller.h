@@ -8,9 +8,12 @@
 // Which tab is open decides what a tap on a map cell does, so the tabs
 // write it into the game state: selectjianzhu, selectanimal, selectBuy (at
 // most one true) and animalCanTalk (true once a tab was closed). Those
-// flags outlive the screen; on start the controller only hides the
-// characters tab's open state, the buildings tab's closed state and the
-// characters page, and clears selectanimal.
+// flags outlive the screen; on start the controller hides the characters
+// tab's open state, the buildings tab's closed state and the characters
+// page, then sets the flags to the tabs that show open, so a tap on a cell
+// does what the tab bar shows. The element chosen on an earlier visit is
+// marked on its button again; the animal and ready-made building chosen
+// then are forgotten, since their buttons come back unmarked.
 //
 // The panel slides through UnitManager, so a new slide takes over from one
 // in progress and the completion of a tab switch (raise the panel with the
@@ -67,6 +70,8 @@ class GameUIController : public engine::Behaviour {
 
     void findFields();
     void hideClosedStates();
+    void takeTabFlagsFromLayout();
+    void markRememberedElement();
     void limitTapsToOpaquePixels();
     void attachActions();
     void installPalettes();

@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 
 namespace town {
 
@@ -150,6 +151,18 @@ void UnitManager::DoShakePos(engine::Object& element, float power, float time) {
 void UnitManager::DoShakePos(engine::Object& element, float power, float time, Action action) {
     setAction(element, std::move(action));
     DoShakePos(element, power, time);
+}
+
+void UnitManager::SpriteAnim(engine::Image& image, float time,
+                             const std::vector<engine::SpriteRef>& pictures) {
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        ChangeSprite(static_cast<float>(i) * time, image, pictures[i]);
+}
+
+void UnitManager::ChangeSprite(float time, engine::Image& image, engine::SpriteRef picture) {
+    Wait(time, [target = engine::Handle<engine::Image>(&image), picture = std::move(picture)] {
+        if (engine::Image* shown = target.get()) shown->sprite = picture;
+    });
 }
 
 engine::Coroutine UnitManager::runMove(Move move) {

@@ -12,14 +12,16 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace engine {
+class Image;
 class Object;
-}
+}  // namespace engine
 
 namespace town {
 
@@ -40,6 +42,12 @@ class UnitManager : public engine::Behaviour {
     void DoMoveForSpeed(engine::Object& element, engine::Vec3 target, float speed, Action action);
     void DoShakePos(engine::Object& element, float power, float time);
     void DoShakePos(engine::Object& element, float power, float time, Action action);
+    // Shows picture i of `pictures` on `image` i × time seconds from now;
+    // the last one stays. Not a loop, and never cancelled.
+    void SpriteAnim(engine::Image& image, float time, const std::vector<engine::SpriteRef>& pictures);
+    // Shows `picture` on `image` after `time` seconds (nothing if the image
+    // is gone by then).
+    void ChangeSprite(float time, engine::Image& image, engine::SpriteRef picture);
 
     // The next motion ticket and the live motions (for tests and the dump).
     int rect_number = 0;

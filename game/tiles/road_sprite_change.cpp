@@ -189,6 +189,7 @@ void RoadSpriteChange::convertToTree(元素 tool) {
     if (overlay) moveToAnchor(*overlay);
 
     prefs::setString(context(), CellKey(GameManager::Main().mapname, x, y), toText(建筑::行道树));
+    MarkDiscovered(context(), 建筑::行道树);
     prefs::flush(context());
 
     dropCarway(/*deactivateFirst=*/false);

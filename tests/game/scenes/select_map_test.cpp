@@ -92,12 +92,45 @@ TEST_F(SelectMapTest, ANewMapTakesTheSmallestFreeNumberAndTheNextSlot) {
     EXPECT_TRUE(game.newmap);
     EXPECT_EQ(world.loads, std::vector<std::string>{"Game"});
     EXPECT_EQ(world.takeSounds().size(), 2u) << "the list's music, then the tap";
+}
 
-    // Not flushed: a crash now would forget the new slot.
-    world.store->waitForFlushes();
-    engine::PreferenceStore disk(world.data.root() / "prefs.dat", world.context.log());
-    disk.load();
-    EXPECT_EQ(disk.getString("Map_Number_3"), "");
+// Both ways of making a map put its slot on disk before the game screen
+// opens and writes the map's thumbnail: a crash before the first edit must
+// not leave a thumbnail of a map the store does not know.
+TEST(NewMapOnDisk, ANewMapIsStoredBeforeTheGameScreenOpens) {
+    const struct {
+        const char* how;
+        std::vector<std::string> maps;  // saved before
+        int firstOpenGame;
+        const char* scene;
+        const char* button;
+        int slot;
+        const char* name;
+    } cases[] = {
+        {"the first play", {}, 0, "Start", "Canvas/start", 1, "map_1"},
+        {"play with every map deleted", {}, 1, "Start", "Canvas/start", 1, "map_1"},
+        {"the map list's new-map button", {"map_1", "map_3"}, 1, "SelectMap",
+         "Canvas/SelectMap/map_1/newmap", 3, "map_2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        SceneWorld world;
+        GameManager& game = GameManager::Main();
+        prefs::setInt(world.context, "FirstOpenGame", c.firstOpenGame);
+        game.mapnumber(static_cast<int>(c.maps.size()));
+        for (std::size_t i = 0; i < c.maps.size(); ++i)
+            prefs::setString(world.context, "Map_Number_" + std::to_string(i + 1), c.maps[i]);
+        world.store->flush();
+        world.open(c.scene);
+        world.tap(c.button);
+        ASSERT_EQ(world.loads, std::vector<std::string>{"Game"});
+
+        world.store->waitForFlushes();
+        engine::PreferenceStore disk(world.data.root() / "prefs.dat", world.context.log());
+        disk.load();
+        EXPECT_EQ(disk.getInt("mapnumber"), c.slot);
+        EXPECT_EQ(disk.getString("Map_Number_" + std::to_string(c.slot)), c.name);
+    }
 }
 
 TEST_F(SelectMapTest, DeletingSlotOneOfThreeShiftsTheOthersAndFreesItsName) {

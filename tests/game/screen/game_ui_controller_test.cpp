@@ -131,20 +131,53 @@ class GameScreen : public ScreenWorld {
     }
 };
 
-TEST(GameUIControllerStart, HidesTheClosedStatesAndKeepsTheFlagsOfTheLastVisit) {
-    GameScreen screen(false);
-    // As a previous visit left them.
-    screen.game.selectanimal = true;
-    screen.game.selectBuy = true;
-    screen.game.selectjianzhu = false;
-    screen.game.animalCanTalk = true;
-    screen.open();
-    EXPECT_FALSE(screen.game.selectanimal);
-    EXPECT_TRUE(screen.game.selectBuy);
-    EXPECT_FALSE(screen.game.selectjianzhu);
-    EXPECT_TRUE(screen.game.animalCanTalk);
-    EXPECT_EQ(screen.tabs(), "jianzhu:open renwu:closed buy:closed ");
-    EXPECT_EQ(screen.pages(), "jianzhu");
+// The screen always comes back with the layout's tabs (the buildings tab
+// open), whatever tab the previous visit of the process left open: the tab
+// flags follow what shows, the element chosen then is marked again, and
+// the animal and ready-made building chosen then (their buttons unmarked)
+// are forgotten.
+TEST(GameUIControllerStart, TheTabFlagsAndChoicesFollowWhatTheScreenShows) {
+    const struct {
+        const char* left;  // how the previous visit left the tool bar
+        bool selectjianzhu, selectanimal, selectBuy, animalCanTalk;
+        元素 selectnow;
+        const char* animal;
+        const char* selectBuyUnit;
+        const char* marked;  // the element button shown chosen, or ""
+    } cases[] = {
+        {"every tab closed", false, false, false, true, 元素::建筑元素, "", "", "jianzhu"},
+        {"ready-made tab open", false, false, true, false, 元素::水元素, "", "湖海", "shui"},
+        {"characters tab open", false, true, false, false, 元素::未选择, "猫", "", ""},
+        {"a fresh process", true, false, false, false, 元素::未选择, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        GameScreen screen(false);
+        screen.game.selectjianzhu = c.selectjianzhu;
+        screen.game.selectanimal = c.selectanimal;
+        screen.game.selectBuy = c.selectBuy;
+        screen.game.animalCanTalk = c.animalCanTalk;
+        screen.game.selectnow = c.selectnow;
+        screen.game.animal = c.animal;
+        screen.game.selectBuyUnit = c.selectBuyUnit;
+        screen.open();
+        EXPECT_EQ(screen.tabs(), "jianzhu:open renwu:closed buy:closed ");
+        EXPECT_EQ(screen.pages(), "jianzhu");
+        EXPECT_TRUE(screen.game.selectjianzhu);
+        EXPECT_FALSE(screen.game.selectanimal);
+        EXPECT_FALSE(screen.game.selectBuy);
+        EXPECT_FALSE(screen.game.animalCanTalk);
+        EXPECT_EQ(screen.game.selectnow, c.selectnow) << "the element stays chosen";
+        EXPECT_EQ(screen.game.animal, "");
+        EXPECT_EQ(screen.game.selectBuyUnit, "");
+        const JianzhuUnit* marked = screen.game.lastselectjianzhuunit.get();
+        EXPECT_EQ(marked ? marked->object().name() : std::string(), c.marked);
+        if (marked) {
+            screen.wait(1);
+            EXPECT_FLOAT_EQ(marked->object().transform().localScale().x, 1.25f) << "shown grown";
+        }
+        EXPECT_TRUE(screen.takeSounds().empty()) << "marking again is silent";
+    }
 }
 
 TEST(GameUIControllerStart, InstallsEveryPaletteButtonAndLimitsTapsToOpaquePixels) {

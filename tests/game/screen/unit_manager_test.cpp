@@ -7,6 +7,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 
 namespace town {
 namespace {
@@ -175,6 +176,57 @@ TEST_F(UnitManagerTest, WaitsRunTheirActionOnceAndSurviveSceneLoads) {
     frames(40);
     EXPECT_EQ(later, 1);
     EXPECT_EQ(&UnitManager::Main(), &units) << "the instance survives the scene load";
+}
+
+engine::SpriteRef pictureNamed(const std::string& path) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->path = path;
+    return sprite;
+}
+
+// Picture i shows from i × time on, the last one stays; an image gone
+// before its turn is left alone.
+TEST_F(UnitManagerTest, SpriteAnimShowsEachPictureInTurnAndKeepsTheLast) {
+    const struct {
+        float time;
+        std::vector<double> shownAt;  // game time each picture first shows
+    } cases[] = {{0.2f, {0, 0.2, 0.4}}, {0.5f, {0, 0.5, 1.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        engine::Context fresh;
+        engine::Object& element = makeRect(engine::Object::createRoot(fresh, "picture"));
+        auto& image = element.addComponent<engine::Image>();
+        UnitManager& manager = UnitManager::Main();
+        const double from = fresh.clock().time();
+        runDuring(fresh, [&] {
+            manager.SpriteAnim(image, c.time, {pictureNamed("a"), pictureNamed("b"),
+                                               pictureNamed("c")});
+        });
+        std::vector<std::string> seen;
+        std::vector<double> times;
+        for (int i = 0; i < 120; ++i) {
+            const std::string now = image.sprite ? image.sprite->path : "none";
+            if (seen.empty() || seen.back() != now) {
+                seen.push_back(now);
+                times.push_back(fresh.clock().time() - from);
+            }
+            runFrames(fresh, 1);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+        ASSERT_EQ(times.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(times[i], c.shownAt[i], 2 * kFrame) << i;
+    }
+}
+
+TEST_F(UnitManagerTest, ChangeSpriteLeavesAnImageThatIsGoneAlone) {
+    auto& gone = panel.addComponent<engine::Image>();
+    auto& kept = makeRect(canvas.createChild("kept")).addComponent<engine::Image>();
+    units.ChangeSprite(0.1f, gone, pictureNamed("late"));
+    units.ChangeSprite(0.1f, kept, pictureNamed("late"));
+    panel.destroy();
+    frames(20);
+    ASSERT_TRUE(kept.sprite);
+    EXPECT_EQ(kept.sprite->path, "late");
 }
 
 }  // namespace

@@ -149,6 +149,29 @@ TEST_F(TileMapTest, ThePlantToolLinesAnyRoadWithTrees) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Every kind a tool makes of a road is discovered for the collection book
+// the first time, like every kind cell editing makes.
+TEST_F(TileMapTest, EveryKindMadeOfARoadIsDiscovered) {
+    const struct {
+        元素 tool;
+        建筑 kind;
+    } cases[] = {{元素::建筑元素, 建筑::车站},
+                 {元素::水元素, 建筑::隧道},
+                 {元素::电元素, 建筑::加油站},
+                 {元素::植物元素, 建筑::行道树}};
+    int y = 1;
+    for (const auto& c : cases) {
+        const std::string key = toText(c.kind) + "_isUnlock";
+        ASSERT_EQ(store->getInt(key), 0) << key;
+        placeAll({{5, y}, {5, y + 1}}, 建筑::小马路);
+        apply(c.tool, 5, y + 1);
+        ASSERT_EQ(cell(5, y + 1).jianzhu, c.kind);
+        EXPECT_EQ(store->getInt(key), 1) << key;
+        y += 4;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(TileMapTest, TheTreeOverlayKeepsItsSizeAndPlaceAsItsPictureFollowsTheShape) {
     place(5, 5, 建筑::行道树);
     auto* trees = dynamic_cast<RoadTreeSpriteChange*>(tile(5, 5));
