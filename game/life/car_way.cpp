@@ -23,11 +23,22 @@ void CarWay::start() {
                               object().root().name() + "\"; no car is started");
         return;
     }
+    if (carNearby(*container)) return;
     engine::Object* car = engine::instantiateTemplate(context(), kCarTemplate, container);
     if (!car) return;
     if (ICar* steering = car->getComponent<ICar>()) {
         steering->Changeway(transform().position(), way);
     }
+}
+
+bool CarWay::carNearby(engine::Object& container) const {
+    const engine::Vec2 here = transform().position().xy();
+    for (const auto& child : container.children()) {
+        if (child->isDestroyPending() || !child->getComponent<ICar>()) continue;
+        if (engine::Vec2::distance(child->transform().position().xy(), here) <= kCarLength)
+            return true;
+    }
+    return false;
 }
 
 void CarWay::onTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,8 @@
 #include "game/screen/ray_camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
@@ -22,9 +25,13 @@ void RayCamera::update() {
     auto* world = context().findSingle<engine::PhysicsWorld>();
     if (!lens || !world) return;
     const engine::Vec3 point = lens->screenToWorldPoint(game.GetNumPos());
+    // An animal's colliders sit on it or on its children (the feet it walks
+    // on, the picture it is tapped on); a press on both still talks once.
+    std::vector<AnimalCheer*> talked;
     for (engine::Collider* hit : world->overlapPointAll(point.xy())) {
-        auto* talker = hit->object().getComponent<AnimalCheer>();
-        if (!talker) continue;
+        auto* talker = hit->object().getComponentInParent<AnimalCheer>();
+        if (!talker || std::find(talked.begin(), talked.end(), talker) != talked.end()) continue;
+        talked.push_back(talker);
         animal = talker;
         talker->Talk();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // RayCamera: lets the player talk to the animals. On a press, while the game
-// state lets animals talk (every tool bar tab closed), every animal whose
-// collider contains the pressed world point says something; several animals
-// under one press all speak.
+// state lets animals talk (every tool bar tab closed), every animal with a
+// collider (on it or on one of its children) that contains the pressed
+// world point says something, once; several animals under one press all
+// speak.
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"

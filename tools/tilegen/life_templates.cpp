@@ -11,6 +11,10 @@ namespace {
 // the height; the animal object stands where its feet are.
 constexpr double kAnimalSide = 150, kAnimalPivotY = 0.125;
 constexpr double kAnimalRadius = 25;
+// The emoji stands on the feet, at most 58 px wide and 58 px tall, 14 px
+// higher for a flying animal: the box a tap on the animal's picture lands
+// in, from a little below the feet to above its head (canvas units).
+constexpr double kTalkWidth = 90, kTalkBottom = -12, kTalkTop = 114;
 
 nlohmann::json animal(const std::string& name) {
     nlohmann::json root = uiObject(name, centredRect(0, 0, 0, 0));
@@ -27,7 +31,19 @@ nlohmann::json animal(const std::string& name) {
          {"animationName", "hd"}},
         {{"type", "ArmatureRenderer"}},
     });
-    root["children"] = nlohmann::json::array({picture});
+    // The body above walks, swims and is pushed by its feet; this trigger
+    // only lets a tap anywhere on the picture make the animal talk. Its own
+    // static body keeps its contacts from reaching the animal's behaviour
+    // (a static trigger meets neither the water, the map's edge nor the
+    // buildings), while point queries still find it.
+    nlohmann::json talk = uiObject("talk", centredRect(0, 0, 0, 0));
+    nlohmann::json box = boxCollider(kTalkWidth, kTalkTop - kTalkBottom, true);
+    box["offset"] = {0, (kTalkTop + kTalkBottom) / 2};
+    talk["components"] = nlohmann::json::array({
+        {{"type", "Rigidbody"}, {"bodyType", "Static"}},
+        box,
+    });
+    root["children"] = nlohmann::json::array({picture, talk});
     return root;
 }
 

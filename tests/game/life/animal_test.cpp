@@ -167,6 +167,38 @@ TEST_F(AnimalTest, AnObjectPlacedOnAnAnimalPushesItOutAwayFromItsCentre) {
     EXPECT_FALSE(animal.moveout);
 }
 
+// A building placed on the cell an animal was just put on: both stand on
+// the cell's anchor, so there is no "away from the centre". The animal goes
+// the way it heads, or down the screen while it has no heading yet, and is
+// seen again within a fraction of a second.
+TEST_F(AnimalTest, AnAnimalRightOnTheCentreIsPushedOutAtOnce) {
+    const struct {
+        const char* animal;
+        float moveX, moveY;
+        float wayX, wayY;  // the direction it is pushed
+    } cases[] = {
+        {"new, standing still", 0, 0, 0, -1},
+        {"heading up and to the right", 3, 4, 0.6f, 0.8f},
+        {"heading left", -5, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.animal);
+        const Vec3 centre{static_cast<float>(&c - cases) * 10.0f, 0, 0};
+        AnimalAI& animal = animalAt(centre);
+        world.step();  // started: standing for 2.5 s at least
+        animal.moveX = c.moveX;
+        animal.moveY = c.moveY;
+        objectAt(centre, 0.5f);
+        world.step();
+        const Vec3 at = animal.transform().position();
+        EXPECT_NEAR(at.x - centre.x, 0.25f * c.wayX, 1e-4);
+        EXPECT_NEAR(at.y - centre.y, 0.25f * c.wayY, 1e-4);
+        EXPECT_LT(stepUntil([&] { return shown(animal); }, 6), 0.5f);
+        EXPECT_GE((animal.transform().position() - centre).length(), 0.75f - 1e-4)
+            << "out of the object's body";
+    }
+}
+
 TEST_F(AnimalTest, AnObjectPushesOnlyAtFirstUnlessItIsAlreadyPushing) {
     objectAt({0, 0, 0}, 0.5f);
     world.step(10);  // 0.2 s: the object no longer pushes newcomers

@@ -156,6 +156,40 @@ TEST_F(TrafficTest, SpawnPointsStartACarThreeTimesInFour) {
     EXPECT_NEAR(first->transform().position().y, 1.0f + 0.0115f, 1e-4);  // one step driven
 }
 
+// A spawn point laid again where a car already stands (every redraw of a
+// road lays its carway anew) starts no second car on top of it; beyond one
+// car length the three-in-four rule holds as before.
+TEST_F(TrafficTest, ASpawnPointWithACarWithinOneCarLengthStartsNone) {
+    const struct {
+        float distance;  // from the standing car, along the road
+        bool spawns;
+    } cases[] = {{0, false}, {0.4f, false}, {0.79f, false}, {0.85f, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        testing::LifeWorld fresh(11);
+        constexpr int kPoints = 40;
+        for (int i = 0; i < kPoints; ++i) {
+            const Vec2 at{i * 10.0f, 0};
+            Object* o = engine::instantiateTemplate(fresh.context, CarWay::kCarTemplate, fresh.cars);
+            ASSERT_NE(o, nullptr);
+            o->getComponent<Car>()->Changeway(Vec3(at.x - c.distance * 0.866f, at.y - c.distance * 0.5f, 0),
+                                               方向::上);
+            Object& point = fresh.rect(*fresh.map, "spawn");
+            point.transform().setPosition(Vec3(at.x, at.y, 0));
+            CarWay& g = point.addComponent<CarWay>();
+            g.newcar = true;
+            g.way = 方向::上;
+        }
+        fresh.step();
+        const int started = static_cast<int>(fresh.cars->childCount()) - kPoints;
+        if (c.spawns) {
+            EXPECT_GT(started, kPoints / 2);  // three in four: 30 expected, sd 2.7
+        } else {
+            EXPECT_EQ(started, 0);
+        }
+    }
+}
+
 TEST_F(TrafficTest, ASpawnPointWithoutACarContainerSaysSoAndStartsNothing) {
     Object& elsewhere = engine::Object::createRoot(world.context, "Elsewhere");
     for (int i = 0; i < 8; ++i) {

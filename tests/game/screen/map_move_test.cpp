@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/install.h"
+#include "engine/anim/register.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/resources/object_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/life/register.h"
 #include "game/map/animal_cheer.h"
 #include "game/screen/map_wheel_zoom.h"
 #include "game/screen/ray_camera.h"
@@ -27,8 +31,9 @@ class MapCamera : public ScreenWorld {
     MapMove* move = nullptr;
     GameManager& game = GameManager::Main();
 
-    explicit MapCamera(engine::DeviceProfile profile = engine::DeviceProfile::Desktop)
-        : ScreenWorld(profile) {
+    explicit MapCamera(engine::DeviceProfile profile = engine::DeviceProfile::Desktop,
+                       const std::filesystem::path& assetRoot = {})
+        : ScreenWorld(profile, engine::SystemLanguage::English, assetRoot) {
         engine::Object& ui = engine::Object::createRoot(context, "Canvas");
         ui.transform().makeRect();
         auto& canvas = ui.addComponent<engine::Canvas>();
@@ -240,6 +245,47 @@ TEST(RayCamera, EveryAnimalUnderAPressTalksWhenAnimalsMayTalk) {
         EXPECT_EQ(animals[0]->talks, expected);
         EXPECT_EQ(animals[1]->talks, expected);
         EXPECT_EQ(animals[2]->talks, 0);
+    }
+}
+
+// An animal as the game makes it, standing with its feet on the world
+// origin in a map canvas of 100 units to the world unit: a tap anywhere on
+// its picture makes it talk, once; a tap beside it does not.
+TEST(RayCamera, AnAnimalTalksWhereverItsPictureIsTapped) {
+    const struct {
+        const char* where;
+        float x, y;  // world units from the feet
+        bool talks;
+    } cases[] = {
+        {"on the feet", 0, 0.05f, true},  {"on the body", 0.2f, 0.45f, true},
+        {"on the head", -0.1f, 0.75f, true}, {"beside it", 0.8f, 0.45f, false},
+        {"above it", 0, 1.4f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        MapCamera map(engine::DeviceProfile::Desktop, TOWN_ASSET_DIR);
+        map.makeAudioManager();
+        engine::registerAnimComponents(map.context.registry());
+        engine::installAnim(map.context, *map.context.findSingle<engine::Resources>());
+        installLife(map.context);
+        map.camera->object().addComponent<RayCamera>();
+        engine::Object& canvas = engine::Object::createRoot(map.context, "Map");
+        canvas.transform().makeRect();
+        canvas.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+        canvas.transform().setLocalScale({0.01f, 0.01f, 1});
+        engine::Object* animal =
+            engine::instantiateTemplate(map.context, "Prefab/Game/Animal/兔子", &canvas);
+        ASSERT_NE(animal, nullptr);
+        animal->transform().setPosition({0, 0, 0});
+        map.frames(2);
+        map.game.animalCanTalk = true;
+        map.takeSounds();
+        const engine::Vec2 screen{640 + c.x * 60, 360 + c.y * 60};  // y from the bottom
+        map.mouseDown(screen);
+        map.mouseUp(screen);
+        int voices = 0;
+        for (const std::string& clip : map.takeSounds()) voices += clip.rfind("人物/", 0) == 0;
+        EXPECT_EQ(voices, c.talks ? 1 : 0);
     }
 }
 
