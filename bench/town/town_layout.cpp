@@ -40,6 +40,9 @@ bool isRoad(int x, int y) {
     return onRing || street || deadEnd;
 }
 
+// A 3 x 3 lake inside the ring, between the street and the ring's east side.
+bool isWater(int x, int y) { return x >= 10 && x <= 12 && y >= 5 && y <= 7; }
+
 }  // namespace
 
 std::vector<CellPos> roadCells() {
@@ -52,11 +55,15 @@ std::vector<CellPos> roadCells() {
 
 std::string kindAt(int x, int y) {
     if (isRoad(x, y)) return town::toText(建筑::小马路);
+    if (isWater(x, y)) return town::toText(建筑::水);
     // Steps of 7 along x and 3 along y: a 2 x 2 square never repeats a kind.
     return town::toText(kBuildings[(x * 7 + y * 3) % std::size(kBuildings)]);
 }
 
 void storeTown(engine::PreferenceStore& store, const std::string& mapname) {
+    // The map list's one saved map.
+    store.setInt("mapnumber", 1);
+    store.setString("Map_Number_1", mapname);
     for (int x = 0; x < kTownSize; ++x)
         for (int y = 0; y < kTownSize; ++y) store.setString(town::CellKey(mapname, x, y), kindAt(x, y));
     store.flush();

@@ -3,9 +3,9 @@
 // 60 cells are small road: a ring of 48 cells (x or y = 2 or 14), a
 // street of 11 across it (x = 8) and a dead end of one cell leaving the
 // ring, so that the network has bends, T-junctions, a crossing and a dead
-// end and no road reaches the map's edge (cars stay on it). The other 264
-// cells hold buildings of 35 kinds, mixed so that no 2 x 2 square is of one
-// kind (nothing fuses).
+// end and no road reaches the map's edge (cars stay on it). Nine are a
+// 3 x 3 lake inside the ring. The other 255 cells hold buildings of 35
+// kinds, mixed so that no 2 x 2 square is of one kind (nothing fuses).
 
 #include <memory>
 #include <string>
@@ -34,7 +34,8 @@ constexpr int kTownSize = 18;
 std::vector<CellPos> roadCells();
 // The kind name stored for (x, y).
 std::string kindAt(int x, int y);
-// Writes every cell of `mapname` into the store and flushes.
+// Writes every cell of `mapname` into the store, makes it the one saved map
+// of the map list, and flushes.
 void storeTown(engine::PreferenceStore& store, const std::string& mapname);
 
 // The game opened with `options` (its size, data folder, asset folder, a

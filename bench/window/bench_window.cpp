@@ -31,7 +31,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -183,11 +183,16 @@ class WindowTown {
         nextTick_ = Clock::now();
     }
 
-    // The peak resident set of this process so far, MB.
+    // The peak resident set of this process so far, MB: the high-water
+    // mark of its own memory (getrusage would count the spawning parent's,
+    // which a spawned child starts with).
     static double peakRssMb() {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss / 1024.0;
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        }
+        return -1;
     }
 
   private:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -52,6 +54,19 @@ bool onSomeDisplay(int x, int y, int width, int height) {
     return false;
 }
 
+// Whether this machine has a graphics device a GPU driver could use (a DRM
+// node, or NVIDIA's own). Without one, OpenGL can only be rasterised on the
+// CPU, so the renderer probe that would load and start it is skipped (it
+// costs a noticeable part of start-up and tens of MB of memory).
+bool mayHaveGpu() {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced == '1')
+        return false;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/dri", error)) return true;
+    return std::filesystem::exists("/dev/nvidia0", error) ||
+           std::filesystem::exists("/dev/nvidiactl", error);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(SDL_Window* window, Log& log)
@@ -98,7 +113,9 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 
 bool WindowBackend::createRenderer(const WindowOptions& options) {
     SDL_Renderer* renderer = nullptr;
-    if (!options.preferSoftware) {
+    if (!options.preferSoftware && !mayHaveGpu()) {
+        log().info("Render: no graphics device here; drawing with SDL's software renderer");
+    } else if (!options.preferSoftware) {
         const Uint32 flags =
             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer = SDL_CreateRenderer(window_, -1, flags);

@@ -2,7 +2,9 @@
 // The desktop backend: a resizable SDL window with an SDL renderer,
 // accelerated where the system has one (with vsync), else SDL's software
 // renderer (then without the framebuffer acceleration that would route its
-// frames through OpenGL and make them slower). handleEvent() takes the
+// frames through OpenGL and make them slower). A machine without any
+// graphics device goes straight to the software renderer, without starting
+// OpenGL to find out. handleEvent() takes the
 // window's SDL events from the event loop and reports what the app must
 // react to: minimising and losing focus pause the game; F11 and Alt+Enter
 // toggle fullscreen. It keeps the window's last place and size outside
