@@ -25,8 +25,8 @@ engine::Vec2 point(double x, double y) { return {static_cast<float>(x), static_c
 
 ScriptOutcome AutomationRunner::run(const Script& script) {
     auto failure = [&](const Command& c, const std::string& what) {
-        return ScriptOutcome{
-            false, script.name + ":" + std::to_string(c.line) + ": " + c.text + ": " + what};
+        return ScriptOutcome{false, printable(script.name + ":" + std::to_string(c.line) + ": " +
+                                              c.text + ": " + what)};
     };
     if (!script.commands.empty() && !app_.runUntilFirstScene())
         return failure(script.commands.front(), interrupted());

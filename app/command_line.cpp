@@ -43,7 +43,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--script",
          [](AppOptions& o, const std::string& v) {
              o.script = v;
-             return std::string();
+             return v.empty() ? std::string("--script wants a script file") : std::string();
          }},
         {"--frames",
          [](AppOptions& o, const std::string& v) {
@@ -62,7 +62,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--data-dir",
          [](AppOptions& o, const std::string& v) {
              o.dataFolder = v;
-             return std::string();
+             return v.empty() ? std::string("--data-dir wants a folder") : std::string();
          }},
         {"--lang",
          [](AppOptions& o, const std::string& v) {
@@ -92,7 +92,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--assets",
          [](AppOptions& o, const std::string& v) {
              o.assetFolder = v;
-             return std::string();
+             return v.empty() ? std::string("--assets wants a folder") : std::string();
          }},
         {"--promo-host",
          [](AppOptions& o, const std::string& v) {

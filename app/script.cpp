@@ -2,17 +2,23 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/input/key_names.h"
+#include "engine/render/utf8.h"
 
 namespace app {
 
 namespace {
 
 using Kind = Command::Kind;
+
+// The largest frame count a double holds exactly: a bigger `frames N` would
+// not run the number of frames written.
+constexpr double kMostFrames = 9007199254740992.0;  // 2^53
 
 // What follows the command word: numbers, a rest-of-line text, a key, or nothing.
 enum class Arguments { None, Numbers, Text, KeyName };
@@ -63,8 +69,8 @@ std::string checkNumbers(const Command& c) {
     auto whole = [](double v) { return v == std::floor(v); };
     switch (c.kind) {
         case Kind::Frames:
-            return n[0] >= 0 && whole(n[0]) ? ""
-                                            : "frames wants a whole number of frames, 0 or more";
+            if (n[0] < 0 || !whole(n[0])) return "frames wants a whole number of frames, 0 or more";
+            return n[0] <= kMostFrames ? "" : "frames wants at most 9007199254740992 frames";
         case Kind::Wait:
             return n[0] >= 0 ? "" : "wait wants seconds, 0 or more";
         case Kind::Drag:
@@ -96,7 +102,10 @@ std::string parseCommand(const std::string& line, Command& command) {
             return rest.empty() ? "" : word + " takes no arguments" + usage;
         case Arguments::Text:
             command.path = rest;
-            return rest.empty() ? word + " wants an argument" + usage : "";
+            if (rest.empty()) return word + " wants an argument" + usage;
+            // A path stops at a NUL for the file system: refuse it rather than
+            // act on a shorter path than the one written.
+            return rest.find('\0') == std::string::npos ? "" : word + " argument holds a NUL byte";
         case Arguments::KeyName: {
             auto key = engine::keyFromName(rest);
             if (!key) return "unknown key \"" + rest + "\"" + usage;
@@ -134,7 +143,7 @@ ParsedScript parseScript(const std::string& text, const std::string& name) {
         command.text = line;
         const std::string reason = parseCommand(line, command);
         if (!reason.empty()) {
-            parsed.error = name + ":" + std::to_string(number) + ": " + line + ": " + reason;
+            parsed.error = printable(name + ":" + std::to_string(number) + ": " + line + ": " + reason);
             return parsed;
         }
         parsed.script.commands.push_back(std::move(command));
@@ -143,15 +152,47 @@ ParsedScript parseScript(const std::string& text, const std::string& name) {
 }
 
 ParsedScript loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ParsedScript failed;
-        failed.error = file.string() + ": the script cannot be read";
+    ParsedScript failed;
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        failed.error = printable(file.string()) + ": a folder, not a script";
         return failed;
     }
+    std::ifstream in(file, std::ios::binary);
     std::stringstream text;
-    text << in.rdbuf();
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        failed.error = printable(file.string()) + ": the script cannot be read";
+        return failed;
+    }
     return parseScript(text.str(), file.string());
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&out](unsigned char byte) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+        out += hex;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            escape(byte);
+            ++i;
+            continue;
+        }
+        std::size_t next = i;
+        const char32_t c = engine::utf8::next(text, next);
+        if (c == 0xFFFD && next == i + 1) {
+            escape(byte);
+        } else {
+            out.append(text.substr(i, next - i));
+        }
+        i = next;
+    }
+    return out;
 }
 
 }  // namespace app

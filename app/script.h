@@ -54,6 +54,12 @@ struct ParsedScript {
 };
 
 ParsedScript parseScript(const std::string& text, const std::string& name);
+// Reads and parses FILE; a folder or an unreadable file is an error.
 ParsedScript loadScript(const std::filesystem::path& file);
+
+// `text` safe to print in an error line: control characters and bytes that
+// are not UTF-8 become \xNN, so a script full of binary cannot write escape
+// sequences to a terminal or break a log line; UTF-8 text stays as it is.
+std::string printable(std::string_view text);
 
 }  // namespace app

@@ -55,10 +55,13 @@ PreferenceStore::LoadResult PreferenceStore::load() {
     }
     entries_.clear();
     writer_.reset({});
+    // A damaged backup goes aside too: the next save would rotate over it.
+    const std::string keptBackup =
+        backup.state == State::Damaged ? prefs_files::keepDamagedCopy(backup_) : "";
     const std::string backupState =
         backup.state == State::Missing ? "missing" : "damaged (" + backup.problem + ")";
     log_.error(name + mainState + " and its backup " + backup_.string() + " is " + backupState +
-               "; starting with empty preferences" + kept);
+               "; starting with empty preferences" + kept + keptBackup);
     return LoadResult::DamagedNoCopy;
 }
 

@@ -38,8 +38,9 @@
 // load() takes `<file>`; when it is damaged (truncated, edited, garbage) or
 // missing while `<file>.bak` exists, it takes the backup, the generation
 // before, and logs one line naming the file and what happened. A damaged file
-// is kept aside as `<file>.damaged` for inspection and is never rotated into
-// the backup. Neither file present is a fresh, empty store and logs nothing.
+// is kept aside as `<file>.damaged` (a damaged backup, when the main file was
+// unusable too, as `<file>.bak.damaged`) for inspection and is never rotated
+// into the backup. Neither file present is a fresh, empty store and logs nothing.
 //
 // Flushing at application pause and quit (window close, SIGTERM, SIGINT) is
 // the app layer's job: it calls flushAndWait() from its pause and quit paths.

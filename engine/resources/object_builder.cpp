@@ -1,5 +1,8 @@
 #include "engine/resources/object_builder.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,31 @@ bool readVec(const json& j, float* out, std::size_t count) {
         if (!j[i].is_number()) return false;
         out[i] = j[i].get<float>();
     }
+    return true;
+}
+
+// A JSON number that is an int: whole numbers in range, and other numbers
+// cut towards zero when the result is in range (a template written by hand
+// may say 2.0).
+bool readInt(const json& j, int& out) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            const auto value = j.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(value);
+            return true;
+        }
+        const auto value = j.get<std::int64_t>();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(value);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    const double value = std::trunc(j.get<double>());
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+        return false;
+    out = static_cast<int>(value);
     return true;
 }
 
@@ -83,10 +111,7 @@ class JsonFieldReader final : public FieldVisitor {
     }
     void visit(std::string_view name, int& v) override {
         if (const json* j = plain(name)) {
-            if (j->is_number())
-                v = j->get<int>();
-            else
-                bad(name);
+            if (!readInt(*j, v)) bad(name);
         }
     }
     void visit(std::string_view name, float& v) override {
@@ -141,7 +166,12 @@ class JsonFieldReader final : public FieldVisitor {
         const json* j = plain(name);
         if (!j) return;
         if (j->is_number_integer()) {
-            v = j->get<int>();
+            // Only a value the enumeration has: code indexes tables with it.
+            int value = 0;
+            if (readInt(*j, value) && info.nameOf(value))
+                v = value;
+            else
+                bad(name);
         } else if (!j->is_string() || !info.valueOf(j->get<std::string>(), v)) {
             bad(name);
         }
@@ -241,7 +271,7 @@ class TreeBuilder {
             object = buildFromTemplate(node, where, depth);
             if (!object) return nullptr;
         } else {
-            object = std::make_shared<Object>(context_, node.value("name", std::string("Object")));
+            object = std::make_shared<Object>(context_, "Object");
         }
         applyObjectFields(*object, node, where);
         if (auto it = node.find("components"); it != node.end() && it->is_array()) {
@@ -287,10 +317,17 @@ class TreeBuilder {
     }
 
     void applyObjectFields(Object& object, const json& node, const std::string& where) {
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) object.setName(*it);
-        if (auto it = node.find("tag"); it != node.end() && it->is_string()) object.setTag(*it);
-        if (auto it = node.find("active"); it != node.end() && it->is_boolean())
-            object.setActive(*it);
+        auto field = [&](const char* name, bool (json::*isRightKind)() const) -> const json* {
+            const auto it = node.find(name);
+            if (it == node.end()) return nullptr;
+            if (((*it).*isRightKind)()) return &*it;
+            context_.log().error(where + ": object field " + name +
+                                 " has a value of the wrong kind (ignored)");
+            return nullptr;
+        };
+        if (const json* name = field("name", &json::is_string)) object.setName(*name);
+        if (const json* tag = field("tag", &json::is_string)) object.setTag(*tag);
+        if (const json* active = field("active", &json::is_boolean)) object.setActive(*active);
         Transform& t = object.transform();
         if (auto it = node.find("rect"); it != node.end()) {
             if (!it->is_object()) {

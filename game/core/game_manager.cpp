@@ -1,5 +1,6 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/armature.h"
@@ -49,7 +50,16 @@ bool GameManager::ispc() const {
     return !info || info->isDesktop();
 }
 
-int GameManager::mapnumber() const { return prefs::getInt(context_, "mapnumber"); }
+int GameManager::mapnumber() const {
+    const int stored = prefs::getInt(context_, "mapnumber");
+    const int count = std::clamp(stored, 0, MaxMaps);
+    if (count != stored && reportedMapnumber_ != stored) {
+        reportedMapnumber_ = stored;
+        context_.log().warning("Stored map count " + std::to_string(stored) + " is outside 0 to " +
+                               std::to_string(MaxMaps) + ": read as " + std::to_string(count));
+    }
+    return count;
+}
 
 void GameManager::mapnumber(int value) { prefs::setInt(context_, "mapnumber", value); }
 

@@ -17,6 +17,7 @@
 // the first and second current touches.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,10 @@ class GameManager {
     bool ischinese() const;
     // The device type is desktop.
     bool ispc() const;
-    // The integer entry "mapnumber"; writing does not flush.
+    // The integer entry "mapnumber"; writing does not flush. The map list has
+    // six slots, so a stored count outside 0 … MaxMaps (a damaged or edited
+    // store) reads as the nearest of the two, with one warning per value.
+    static constexpr int MaxMaps = 6;
     int mapnumber() const;
     void mapnumber(int value);
     // True while the entry "FirstOpenGame" is 0; every write flushes.
@@ -157,6 +161,7 @@ class GameManager {
     bool raycastOn(engine::Object& holder, engine::Vec2 position);
 
     engine::Context& context_;
+    mutable std::optional<int> reportedMapnumber_;
 };
 
 }  // namespace town

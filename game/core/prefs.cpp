@@ -1,5 +1,7 @@
 #include "game/core/prefs.h"
 
+#include <limits>
+
 #include "engine/core/context.h"
 #include "engine/prefs/preference_store.h"
 
@@ -43,6 +45,11 @@ void setString(engine::Context& context, std::string_view key, std::string_view 
     auto* store = find(context);
     if (!store) return reportMissing(context, "the write", key);
     store->setString(key, value);
+}
+
+void countUp(engine::Context& context, std::string_view key) {
+    const int value = getInt(context, key);
+    if (value < std::numeric_limits<int>::max()) setInt(context, key, value + 1);
 }
 
 void flush(engine::Context& context) {

@@ -21,6 +21,9 @@ int getInt(engine::Context& context, std::string_view key);
 std::string getString(engine::Context& context, std::string_view key);
 void setInt(engine::Context& context, std::string_view key, int value);
 void setString(engine::Context& context, std::string_view key, std::string_view value);
+// Adds one to a counter entry. A counter already at the largest integer (a
+// damaged or edited store may hold anything) stays there instead of wrapping.
+void countUp(engine::Context& context, std::string_view key);
 void flush(engine::Context& context);
 
 }  // namespace town::prefs

@@ -51,7 +51,7 @@ engine::Coroutine GameStartAnim::run() {
 
 void GameStartAnim::countLaunch() {
     engine::Context& ctx = context();
-    prefs::setInt(ctx, "PlayGame", prefs::getInt(ctx, "PlayGame") + 1);
+    prefs::countUp(ctx, "PlayGame");
     if (prefs::getInt(ctx, "RoomIndex") == 1) prefs::setInt(ctx, "RoomIndex", 0);
 }
 

@@ -20,6 +20,8 @@ namespace town {
 
 namespace {
 
+static_assert(SelectMap::kSlots == GameManager::MaxMaps, "one slot per map the game keeps");
+
 void playEffect(const std::string& path) {
     if (AudioManager* audio = AudioManager::Main()) audio->AddPlay(path, 0);
 }

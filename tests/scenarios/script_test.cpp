@@ -69,11 +69,28 @@ TEST(Script, FirstBadLineIsNamedWithItsReason) {
         {"resize 0 600",
          "s.txt:1: resize 0 600: resize wants a width and a height of 1 to 16384 pixels"},
         {"tapat nan 3", "s.txt:1: tapat nan 3: \"nan\" is not a number (usage: tapat X Y)"},
+        {"frames 1e300", "s.txt:1: frames 1e300: frames wants at most 9007199254740992 frames"},
+        {"frames 9223372036854775807",
+         "s.txt:1: frames 9223372036854775807: frames wants at most 9007199254740992 frames"},
+        {"wiat\x1b[2J\xff\xfe 1", "s.txt:1: wiat\\x1B[2J\\xFF\\xFE 1: unknown command "
+                                  "\"wiat\\x1B[2J\\xFF\\xFE\""},
+        {"摇 1", "s.txt:1: 摇 1: unknown command \"摇\""},
     };
     for (const auto& [text, error] : cases) {
         const auto parsed = app::parseScript(text, "s.txt");
         EXPECT_EQ(parsed.error, error) << text;
     }
+}
+
+TEST(Script, APathWithANulByteIsRefused) {
+    const std::string text = std::string("dump out.json") + '\0' + ".png";
+    EXPECT_EQ(app::parseScript(text, "s.txt").error,
+              "s.txt:1: dump out.json\\x00.png: dump argument holds a NUL byte");
+}
+
+TEST(Script, AFolderIsNoScript) {
+    const auto parsed = app::loadScript("/");
+    EXPECT_EQ(parsed.error, "/: a folder, not a script");
 }
 
 TEST(Script, MissingFileIsAnError) {

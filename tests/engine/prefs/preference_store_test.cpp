@@ -350,6 +350,17 @@ TEST_F(PreferenceStoreTest, nothing_usable_gives_an_empty_store_with_one_error) 
         PreferenceStore next(file(), log);
         EXPECT_EQ(next.load(), PreferenceStore::LoadResult::Loaded);
         EXPECT_TRUE(log.recent().empty());
+
+        // Both damaged files stay aside for a person to look at: the saves
+        // that rotate the main file into the backup never overwrite them.
+        next.setInt("generation", 1);
+        ASSERT_TRUE(next.flushAndWait());
+        if (!c.main.empty()) {
+            EXPECT_EQ(readFile(folder.path() / "prefs.dat.damaged"), c.main);
+        }
+        if (!c.backup.empty()) {
+            EXPECT_EQ(readFile(folder.path() / "prefs.dat.bak.damaged"), c.backup);
+        }
     }
 }
 

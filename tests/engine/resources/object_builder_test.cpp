@@ -138,6 +138,18 @@ TEST_F(ObjectBuilderTest, BadInputIsLoggedAndLeftOut) {
         {"unknown type", R"({"components": [{"type": "Nope"}]})", "unknown component type Nope"},
         {"wrong kind", R"({"components": [{"type": "Sample", "count": "three"}]})", "wrong kind"},
         {"bad enum", R"({"components": [{"type": "Sample", "mood": "grumpy"}]})", "wrong kind"},
+        {"name not a text", R"({"name": 5})", "object field name has a value of the wrong kind"},
+        {"tag not a text", R"({"tag": ["a"]})", "object field tag has a value of the wrong kind"},
+        {"active not a flag", R"({"active": 1})",
+         "object field active has a value of the wrong kind"},
+        {"count beyond an int", R"({"components": [{"type": "Sample", "count": 4294967296}]})",
+         "wrong kind"},
+        {"count far beyond an int", R"({"components": [{"type": "Sample", "count": 1e300}]})",
+         "wrong kind"},
+        {"count below an int", R"({"components": [{"type": "Sample", "count": -2147483649}]})",
+         "wrong kind"},
+        {"enum value it lacks", R"({"components": [{"type": "Sample", "mood": 57}]})",
+         "wrong kind"},
         {"dangling ref", R"({"components": [{"type": "Sample", "target": "Nowhere"}]})",
          "names no object"},
         {"missing nested", R"({"children": [{"template": "Prefab/none"}]})", "template not found"},
@@ -154,6 +166,10 @@ TEST_F(ObjectBuilderTest, BadInputIsLoggedAndLeftOut) {
         for (const auto& line : fresh.log().recent())
             logged |= line.text.find(c.logPart) != std::string::npos;
         EXPECT_TRUE(logged) << c.name;
+        if (auto* sample = built ? built->getComponent<Sample>() : nullptr) {
+            EXPECT_EQ(sample->count, 0) << c.name << ": a bad value leaves the field as it was";
+            EXPECT_EQ(sample->mood, Mood::calm) << c.name;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,28 @@ TEST_F(GameManagerStateTest, SetMapFlieReadsSlotsOneToMapnumberOnly) {
     EXPECT_EQ(game.file[0].name, "map_1");
     EXPECT_EQ(game.file[1].name, "map_3");
     EXPECT_TRUE(game.file[1].archs.empty());
+}
+
+TEST_F(GameManagerStateTest, AStoredMapCountOutsideTheSixSlotsReadsAsTheNearestEnd) {
+    const struct {
+        int stored, read;
+    } cases[] = {{-1, 0}, {std::numeric_limits<int>::min(), 0}, {0, 0}, {3, 3},
+                 {6, 6},  {7, 6}, {1000000, 6}, {std::numeric_limits<int>::max(), 6}};
+    for (int i = 1; i <= 7; ++i) store.setString("Map_Number_" + std::to_string(i), "map_" + std::to_string(i));
+    for (const auto& c : cases) {
+        store.setInt("mapnumber", c.stored);
+        context.log().drain();
+        EXPECT_EQ(game.mapnumber(), c.read) << c.stored;
+        game.SetMapFlie();
+        EXPECT_EQ(game.file.size(), static_cast<std::size_t>(c.read)) << c.stored;
+        const std::string warning = "Stored map count " + std::to_string(c.stored) +
+                                    " is outside 0 to 6: read as " + std::to_string(c.read);
+        EXPECT_EQ(context.log().contains(engine::LogLevel::Warning, warning), c.stored != c.read)
+            << c.stored;
+        game.mapnumber();
+        EXPECT_EQ(context.log().drain().size(), c.stored != c.read ? 1u : 0u)
+            << "one warning per stored value, however often it is read";
+    }
 }
 
 TEST(GameManagerFactsTest, LanguageAndDeviceTable) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ui/raw_image.h"
 #include "game/core/prefs.h"
 #include "game/scenes/select_button.h"
@@ -174,6 +176,28 @@ TEST_F(SelectMapTest, ASlotHoldingNoMapNameIsRemovedWithoutTouchingOtherKeys) {
     EXPECT_FALSE(world.store->hasKey("../x_0_0"));
     SelectButton::DeleteMap(world.context, 5);
     EXPECT_EQ(game.mapnumber(), 1) << "no slot 5: nothing happens";
+}
+
+// Stored counts no map list could have written: the list, a new map and a
+// deletion work on the six slots the game has.
+TEST_F(SelectMapTest, AHostileStoredMapCountActsOnTheSixSlotsOnly) {
+    saveMaps({"map_1", "map_2", "map_3", "map_4", "map_5", "map_6"});
+    prefs::setInt(world.context, "mapnumber", 1000000);
+    world.open("SelectMap");
+    EXPECT_EQ(frames(),
+              (std::vector<std::string>{"map_1", "map_2", "map_3", "map_4", "map_5", "map_6"}));
+    SelectButton::DeleteMap(world.context, 1);
+    EXPECT_EQ(prefs::getInt(world.context, "mapnumber"), 5);
+    EXPECT_EQ(slot(5), "map_6");
+    EXPECT_FALSE(world.store->hasKey("Map_Number_7")) << "no slot beyond the sixth is written";
+
+    prefs::setInt(world.context, "mapnumber", -1);
+    world.frames(1);
+    world.open("SelectMap");
+    world.tap("Canvas/SelectMap/map_1/newmap");
+    EXPECT_EQ(game.mapnumber(), 1);
+    EXPECT_EQ(slot(1), game.mapname);
+    EXPECT_FALSE(world.store->hasKey("Map_Number_0"));
 }
 
 TEST_F(SelectMapTest, ThumbnailsCoverTheirFrameByTheLargerRatio) {

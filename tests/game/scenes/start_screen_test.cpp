@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/armature.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -130,6 +132,13 @@ TEST_F(IntroTest, CountsTheLaunchAndResetsTheReviewCounterOnlyFromOne) {
         EXPECT_EQ(prefs::getInt(world.context, "PlayGame"), launches);
         EXPECT_EQ(prefs::getInt(world.context, "RoomIndex"), c.after) << c.roomIndex;
     }
+}
+
+TEST_F(IntroTest, ALaunchCountAtTheLargestIntegerStaysThere) {
+    const int largest = std::numeric_limits<int>::max();
+    prefs::setInt(world.context, "PlayGame", largest);
+    world.open("Intro");
+    EXPECT_EQ(prefs::getInt(world.context, "PlayGame"), largest);
 }
 
 class StartScreenTest : public ::testing::Test {
