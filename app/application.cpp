@@ -29,6 +29,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window_backend.h"
 #include "engine/resources/resources.h"
+#include "engine/services/install.h"
 
 namespace app {
 
@@ -100,6 +101,7 @@ bool Application::open(std::string& error) {
     if (!resources) return false;
     installEngineModules(context, *backend_, *resources,
                          options_.headless ? SoundOutput::Virtual : SoundOutput::Device);
+    installPhoneServices(seed);
     engine::Input& in = input();
     in.setTouchSupported(touchDevice());
     in.setEmulateTouchFromMouse(touchDevice());
@@ -127,6 +129,15 @@ void Application::installNetwork(engine::Context& context) {
     if (options_.promoHost) net.webHost = net.promoHost = *options_.promoHost;
     net.caFile = options_.caFile;
     engine::installNet(context, net);
+}
+
+// A phone run has the phone's ad and review services; their loads are
+// decided by the run's seed, so a headless phone run repeats itself.
+void Application::installPhoneServices(std::uint32_t seed) {
+    if (options_.device == engine::DeviceProfile::Desktop) return;
+    engine::ServiceSettings services = options_.services;
+    services.ads.seed = seed;
+    engine::installServices(*context_, services);
 }
 
 bool Application::openRenderBackend(std::string& error) {

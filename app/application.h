@@ -122,6 +122,7 @@ class Application {
 
   private:
     void installNetwork(engine::Context& context);
+    void installPhoneServices(std::uint32_t seed);
     bool openRenderBackend(std::string& error);
     engine::Resources* openAssets(std::string& error);
     std::optional<std::string> firstSceneName() const;

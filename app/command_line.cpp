@@ -27,6 +27,19 @@ std::optional<std::pair<int, int>> size(const std::string& text) {
     return std::pair{*w, *h};
 }
 
+// A decimal number from min to max ("0.25"), or none.
+std::optional<double> decimal(const std::string& text, double min, double max) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= min && value <= max)) return std::nullopt;
+    return value;
+}
+
+std::string reviewCodes() {
+    return "NoError, StoreNotFound, ErrorRequestingFlow or ErrorLaunchingFlow";
+}
+
 std::string languageList() {
     std::string list;
     for (int i = 0; i < static_cast<int>(engine::SystemLanguage::Unknown); ++i) {
@@ -107,6 +120,43 @@ const std::map<std::string, ValueOption>& valueOptions() {
              o.caFile = v;
              return v.empty() ? std::string("--ca-file wants a PEM file") : std::string();
          }},
+        {"--ad-latency",
+         [](AppOptions& o, const std::string& v) {
+             auto seconds = decimal(v, 0, 60);
+             if (!seconds) return "--ad-latency wants seconds from 0 to 60, not " + v;
+             o.services.ads.latencySeconds = *seconds;
+             o.services.review.latencySeconds = *seconds;
+             return std::string();
+         }},
+        {"--ad-fill",
+         [](AppOptions& o, const std::string& v) {
+             auto rate = decimal(v, 0, 1);
+             if (!rate) return "--ad-fill wants a fill rate from 0 to 1, not " + v;
+             o.services.ads.fillRate = *rate;
+             return std::string();
+         }},
+        {"--ad-error",
+         [](AppOptions& o, const std::string& v) {
+             o.services.ads.failure = engine::adErrorCodeFromName(v);
+             return o.services.ads.failure ? std::string()
+                                           : "--ad-error wants NoFill, NetworkError, "
+                                             "InvalidRequest or InternalError, not " +
+                                                 v;
+         }},
+        {"--review-error",
+         [](AppOptions& o, const std::string& v) {
+             auto code = engine::reviewErrorCodeFromName(v);
+             if (!code) return "--review-error wants " + reviewCodes() + ", not " + v;
+             o.services.review.requestError = *code;
+             return std::string();
+         }},
+        {"--review-launch-error",
+         [](AppOptions& o, const std::string& v) {
+             auto code = engine::reviewErrorCodeFromName(v);
+             if (!code) return "--review-launch-error wants " + reviewCodes() + ", not " + v;
+             o.services.review.launchError = *code;
+             return std::string();
+         }},
     };
     return options;
 }
@@ -174,6 +224,15 @@ std::string helpText(const std::string& program) {
            "  --run-in-background   keep running frames while the window is minimised\n"
            "                        or in the background (default: rest until it\n"
            "                        comes back)\n"
+           "  --ad-latency SECONDS  how long the phone's ad and review services take to\n"
+           "                        answer (default 0.5; ad and review services exist\n"
+           "                        with --device android or ios only)\n"
+           "  --ad-fill RATE        share of ad loads that are filled, 0 to 1 (default 1)\n"
+           "  --ad-error CODE       every ad load fails with NoFill, NetworkError,\n"
+           "                        InvalidRequest or InternalError\n"
+           "  --review-error CODE   review requests fail with StoreNotFound,\n"
+           "                        ErrorRequestingFlow or ErrorLaunchingFlow\n"
+           "  --review-launch-error CODE  review launches fail with that code\n"
            "  --help                this text\n"
            "\n"
            "Exit status: 0 when every script command succeeded, 1 when the run failed\n"

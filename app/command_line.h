@@ -3,7 +3,9 @@
 // takes its value as the next argument:
 //   --headless  --script FILE  --frames N  --size WxH  --data-dir DIR
 //   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
-//   --assets DIR  --promo-host URL  --ca-file FILE  --run-in-background  --help
+//   --assets DIR  --promo-host URL  --ca-file FILE  --run-in-background
+//   --ad-latency SECONDS  --ad-fill RATE  --ad-error CODE
+//   --review-error CODE  --review-launch-error CODE  --help
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "engine/platform/device_profile.h"
 #include "engine/platform/system_language.h"
+#include "engine/services/install.h"
 
 namespace app {
 
@@ -42,6 +45,8 @@ struct AppOptions {
     // certificate authorities to trust for it.
     std::optional<std::string> promoHost;
     std::optional<std::filesystem::path> caFile;
+    // How the phone's ad and review services answer (phone profiles only).
+    engine::ServiceSettings services;
 };
 
 struct ParsedCommandLine {

@@ -5,6 +5,7 @@
 #include "game/audio/register.h"
 #include "game/book/register.h"
 #include "game/core/register.h"
+#include "game/host/install.h"
 #include "game/life/register.h"
 #include "game/map/register.h"
 #include "game/parent/register.h"
@@ -24,6 +25,7 @@ void setUpGame(engine::Context& context) {
     town::registerAdsComponents(registry);
     town::registerBookComponents(registry);
     town::registerParentComponents(registry);
+    town::installHost(context);
     town::installScenes(context);
     town::installTiles(context);
     town::installLife(context);

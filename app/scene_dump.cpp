@@ -107,6 +107,8 @@ Json dumpScene(engine::Context& context) {
     dump["log"] = logJson(context);
     dump["sounds"] = soundsJson(context);
     dump["urls"] = urlsJson(context);
+    // The global volume of everything heard (0 while an ad is on screen).
+    dump["listenerVolume"] = context.single<engine::AudioMixer>().listenerVolume();
     return dump;
 }
 

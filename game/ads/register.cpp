@@ -2,9 +2,15 @@
 
 #include "engine/core/registry.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/get_att.h"
+#include "game/ads/in_app_review.h"
 
 namespace town {
 
-void registerAdsComponents(engine::ComponentRegistry& registry) { registry.add<AdsManager>(); }
+void registerAdsComponents(engine::ComponentRegistry& registry) {
+    registry.add<AdsManager>();
+    registry.add<GetATT>();
+    registry.add<InAppReview>();
+}
 
 }  // namespace town

@@ -4,6 +4,7 @@
 #include "engine/core/context.h"
 #include "engine/core/registry.h"
 #include "engine/platform/app_info.h"
+#include "engine/services/mobile_ads.h"
 #include "game/host/alert_callback_relay.h"
 #include "game/host/android_host.h"
 #include "game/host/build_settings.h"
@@ -14,7 +15,7 @@
 
 namespace town {
 
-void installHost(engine::Context& context, const HostOptions& options) {
+void installHost(engine::Context& context) {
     engine::ComponentRegistry& registry = context.registry();
     registry.add<ZunoUCBtn>();
     registry.add<UserCallbackRelay>();
@@ -23,13 +24,15 @@ void installHost(engine::Context& context, const HostOptions& options) {
     engine::installBridge(context);
     const auto* info = context.findSingle<engine::AppInfo>();
     if (info && info->platform() == engine::RuntimePlatform::Android) {
-        AndroidHost::install(context,
-                             AndroidHostSettings{.dataFolder = info->persistentDataPath(),
-                                                 .adLatencySeconds = options.adLatencySeconds,
-                                                 .adFillRate = options.adFillRate,
-                                                 .adFailure = options.adFailure,
-                                                 .openAdSeconds = 3,
-                                                 .seed = options.seed});
+        // The host's own ad class answers like the run's mobile-ads service.
+        AndroidHostSettings host{.dataFolder = info->persistentDataPath()};
+        if (const auto* ads = engine::MobileAds::of(context)) {
+            host.adLatencySeconds = ads->settings().latencySeconds;
+            host.adFillRate = ads->settings().fillRate;
+            host.adFailure = ads->settings().failure.has_value();
+            host.seed = ads->settings().seed;
+        }
+        AndroidHost::install(context, host);
     }
     ZunoUser::Install(context);
 }

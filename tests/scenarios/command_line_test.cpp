@@ -13,7 +13,9 @@ TEST(CommandLine, EveryOptionIsRead) {
         {"--headless", "--script", "s.txt", "--frames", "120", "--size", "1080x1920", "--data-dir",
          "/tmp/d", "--lang", "ChineseSimplified", "--device", "android", "--seed", "42", "--scene",
          "Start", "--assets", "/tmp/a", "--promo-host", "https://127.0.0.1:8443", "--ca-file",
-         "/tmp/ca.pem", "--run-in-background"});
+         "/tmp/ca.pem", "--run-in-background", "--ad-latency", "1.5", "--ad-fill", "0.25",
+         "--ad-error", "NetworkError", "--review-error", "StoreNotFound", "--review-launch-error",
+         "ErrorLaunchingFlow"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +32,12 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.promoHost, "https://127.0.0.1:8443");
     EXPECT_EQ(o.caFile, "/tmp/ca.pem");
     EXPECT_TRUE(o.runInBackground);
+    EXPECT_EQ(o.services.ads.latencySeconds, 1.5);
+    EXPECT_EQ(o.services.review.latencySeconds, 1.5);
+    EXPECT_EQ(o.services.ads.fillRate, 0.25);
+    EXPECT_EQ(o.services.ads.failure, engine::AdErrorCode::NetworkError);
+    EXPECT_EQ(o.services.review.requestError, engine::ReviewErrorCode::StoreNotFound);
+    EXPECT_EQ(o.services.review.launchError, engine::ReviewErrorCode::ErrorLaunchingFlow);
 }
 
 TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
@@ -62,6 +70,13 @@ TEST(CommandLine, MistakesAreNamed) {
          "--promo-host wants https://HOST[:PORT], not http://127.0.0.1"},
         {{"--promo-host", "https://h/cpv2?x"},
          "--promo-host wants https://HOST[:PORT], not https://h/cpv2?x"},
+        {{"--ad-fill", "1.5"}, "--ad-fill wants a fill rate from 0 to 1, not 1.5"},
+        {{"--ad-latency", "-1"}, "--ad-latency wants seconds from 0 to 60, not -1"},
+        {{"--ad-latency", "nan"}, "--ad-latency wants seconds from 0 to 60, not nan"},
+        {{"--ad-error", "Boom"},
+         "--ad-error wants NoFill, NetworkError, InvalidRequest or InternalError, not Boom"},
+        {{"--review-error", "Nope"},
+         "--review-error wants NoError, StoreNotFound, ErrorRequestingFlow or ErrorLaunchingFlow, not Nope"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(app::parseCommandLine(arguments).error, error);
@@ -75,7 +90,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = app::helpText("tinytown");
     for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
                                "--lang", "--device", "--seed", "--scene", "--assets", "--promo-host",
-                               "--ca-file", "--run-in-background", "--help"}) {
+                               "--ca-file", "--run-in-background", "--ad-latency", "--ad-fill", "--ad-error",
+                               "--review-error", "--review-launch-error", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(app::parseCommandLine({"--help"}).options.help);

@@ -52,6 +52,13 @@ class IntroTest : public ::testing::Test {
         anim("zunoword", "hd", 2);
         world.assets.write("Audio/Intro/logo.wav", silentWav(1));
     }
+    // Opens the intro scene up to its logo sequence's start: the consent
+    // step (GetATT) switches the intro on two frames after the scene starts,
+    // and the intro starts in the frame after that.
+    void openIntro() {
+        world.open("Intro");
+        world.frames(3);
+    }
     // Which armatures are active, as "mirelqiu mireltu ...".
     std::string shown() {
         std::string out;
@@ -64,7 +71,7 @@ class IntroTest : public ::testing::Test {
 };
 
 TEST_F(IntroTest, PlaysTheThreeLogosInTurnThenOpensTheStartScreen) {
-    world.open("Intro");
+    openIntro();
     auto* intro = world.at("Canvas/Intro").getComponent<GameStartAnim>();
     ASSERT_NE(intro, nullptr);
     int finished = 0;
@@ -99,7 +106,7 @@ TEST_F(IntroTest, TheBallShowsWhenAskedForAndHidesWhenItsTurnEnds) {
     world.assets.write(
         "Intro/zunoword/anim.json",
         R"({"fps": 10, "animations": {"hd": {"frames": [)" + frames + R"(], "loop": false}}})");
-    world.open("Intro");
+    openIntro();
     auto* intro = world.at("Canvas/Intro").getComponent<GameStartAnim>();
     intro->startCoroutine(intro->PlayMireltu());
     world.wait(1.1);
@@ -111,7 +118,7 @@ TEST_F(IntroTest, TheBallShowsWhenAskedForAndHidesWhenItsTurnEnds) {
 }
 
 TEST_F(IntroTest, StartsTheIntroSoundWithTheFirstLogoAndHearsItThroughAListener) {
-    world.open("Intro");
+    openIntro();
     engine::Object& intro = world.at("Canvas/Intro");
     auto* sound = intro.getComponent<engine::AudioSource>();
     EXPECT_FALSE(sound->isPlaying());
@@ -127,7 +134,7 @@ TEST_F(IntroTest, CountsTheLaunchAndResetsTheReviewCounterOnlyFromOne) {
     int launches = 0;
     for (const auto& c : cases) {
         prefs::setInt(world.context, "RoomIndex", c.roomIndex);
-        world.open("Intro");
+        openIntro();
         ++launches;
         EXPECT_EQ(prefs::getInt(world.context, "PlayGame"), launches);
         EXPECT_EQ(prefs::getInt(world.context, "RoomIndex"), c.after) << c.roomIndex;
