@@ -43,11 +43,18 @@ constexpr const char* kWindowTitle = "Tiny Town";
 constexpr int kMinimumWindowWidth = 640;
 constexpr int kMinimumWindowHeight = 360;
 
+// Beside the binary's folder in a build tree (build/<preset>/assets); where
+// the install put it, relative to the installed binary, otherwise.
 std::filesystem::path defaultAssetFolder() {
     std::error_code error;
     const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "assets";
-    return (binary.parent_path() / ".." / "assets").lexically_normal();
+    const auto buildTree = (binary.parent_path() / ".." / "assets").lexically_normal();
+    const auto installed = (binary.parent_path() / TOWN_INSTALLED_ASSETS).lexically_normal();
+    if (!std::filesystem::is_directory(buildTree, error) &&
+        std::filesystem::is_directory(installed, error))
+        return installed;
+    return buildTree;
 }
 
 std::uint32_t clockSeed() {

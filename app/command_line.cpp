@@ -175,6 +175,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             parsed.options.runInBackground = true;
             continue;
         }
+        if (argument == "--version") {
+            parsed.options.version = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             parsed.options.help = true;
             continue;
@@ -193,6 +197,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     return parsed;
 }
+
+std::string versionText() { return std::string("tinytown ") + TOWN_VERSION + "\n"; }
 
 std::string helpText(const std::string& program) {
     return "Usage: " + program +
@@ -233,6 +239,7 @@ std::string helpText(const std::string& program) {
            "  --review-error CODE   review requests fail with StoreNotFound,\n"
            "                        ErrorRequestingFlow or ErrorLaunchingFlow\n"
            "  --review-launch-error CODE  review launches fail with that code\n"
+           "  --version             print the version\n"
            "  --help                this text\n"
            "\n"
            "Exit status: 0 when every script command succeeded, 1 when the run failed\n"

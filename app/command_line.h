@@ -5,7 +5,7 @@
 //   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
 //   --assets DIR  --promo-host URL  --ca-file FILE  --run-in-background
 //   --ad-latency SECONDS  --ad-fill RATE  --ad-error CODE
-//   --review-error CODE  --review-launch-error CODE  --help
+//   --review-error CODE  --review-launch-error CODE  --version  --help
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +22,7 @@ namespace app {
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;  // print the version and stop
     // A window that is minimised or loses focus keeps running frames instead
     // of resting until it comes back.
     bool runInBackground = false;
@@ -57,5 +58,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string helpText(const std::string& program);
+// "tinytown <version>", the version the build was made with.
+std::string versionText();
 
 }  // namespace app

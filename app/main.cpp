@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         std::fputs(app::helpText(program).c_str(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::fputs(app::versionText().c_str(), stdout);
+        return 0;
+    }
 
     // The script is checked before the run starts: a typo costs no run.
     std::optional<app::Script> script;

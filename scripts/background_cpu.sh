@@ -26,15 +26,29 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A town with traffic and animals, built by the town scenario's script.
+town_script="$(cd "$(dirname "$0")/.." && pwd)/tests/scenarios/scripts/town.txt"
+binary=$(realpath "$binary")
+(cd "$work" && "$binary" --headless --scene Start --lang English --size 1280x720 --data-dir "$work/data" \
+  --script "$town_script" >"$work/town.log" 2>&1) || { echo "building the town failed" >&2; exit 1; }
 
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 XDG_CONFIG_HOME="$work/config" "$binary" --data-dir "$work/data" --lang English --size 1280x720 >"$work/game.log" 2>&1 & game=$!
 pids+=($game)
 sleep 6
+window=$(xdotool search --sync --name "Tiny Town" | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+# Into the town: play on the start screen, then the town's card in the map list.
+xdotool mousemove --window "$window" 640 433 click 1
+sleep 2
+xdotool mousemove --window "$window" 640 260 click 1
+sleep 3
 
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 # Processor time of the game over `seconds`, in percent of one core.
@@ -47,9 +61,6 @@ measure() {
   echo "scale=1; 100 * ($after - $before) / ($hz * $seconds)" | bc
 }
 
-window=$(xdotool search --sync --name "Tiny Town" | head -1)
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1
 running=$(measure)
 
 xdotool windowminimize --sync "$window"
@@ -72,4 +83,4 @@ echo "running:          $running % of a core"
 echo "minimised:        $minimised % (ratio $(ratio "$minimised"))"
 echo "back again:       $back % (ratio $(ratio "$back"))"
 echo "focus elsewhere:  $unfocused % (ratio $(ratio "$unfocused"))"
-grep -E "resting|frames run again" "$work/data/log.txt" || true
+grep -E "resting|frames run again|analytics" "$work/data/log.txt" || true

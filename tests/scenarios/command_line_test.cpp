@@ -91,10 +91,12 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
                                "--lang", "--device", "--seed", "--scene", "--assets", "--promo-host",
                                "--ca-file", "--run-in-background", "--ad-latency", "--ad-fill", "--ad-error",
-                               "--review-error", "--review-launch-error", "--help"}) {
+                               "--review-error", "--review-launch-error", "--version", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(app::parseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(app::parseCommandLine({"--version"}).options.version);
+    EXPECT_EQ(app::versionText(), "tinytown " TOWN_VERSION "\n");
 }
 
 }  // namespace
