@@ -38,7 +38,6 @@ namespace {
 // The game opens on its intro; an asset folder without it (the engine on its
 // own) opens the showcase.
 constexpr const char* kDefaultFirstScenes[] = {"Intro", "Showcase"};
-constexpr const char* kWindowTitle = "Tiny Town";
 // The smallest window the game's screens are laid out for.
 constexpr int kMinimumWindowWidth = 640;
 constexpr int kMinimumWindowHeight = 360;

@@ -59,6 +59,7 @@ class Application {
     static constexpr double kFixedFrameSeconds = 1.0 / 60.0;
     static constexpr double kMaxFrameSeconds = 0.1;
     static constexpr const char* kPreferencesFile = "prefs.dat";
+    static constexpr const char* kWindowTitle = "Tiny Town";
     // How long a resting run sleeps at most before it looks at the quit
     // signals again.
     static constexpr int kRestWaitMs = 200;

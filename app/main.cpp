@@ -13,6 +13,7 @@
 #include "app/script.h"
 #include "app/window_settings.h"
 #include "engine/core/context.h"
+#include "engine/platform/error_box.h"
 #include "engine/platform/install.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!application.open(error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        if (!parsed.options.headless) engine::showErrorBox(app::Application::kWindowTitle, error);
         return kFailed;
     }
     int status = 0;

@@ -68,10 +68,13 @@ ReadResult readRegular(const std::filesystem::path& file, std::size_t maxBytes) 
     return result;
 }
 
+int createExclusive(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 std::optional<std::string> writeNew(const std::filesystem::path& file, std::string_view bytes,
                                     Durability durability) {
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = createExclusive(file);
     if (fd < 0) return systemError("creating " + file.string());
     std::optional<std::string> problem;
     if (!writeAll(fd, bytes)) {

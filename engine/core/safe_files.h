@@ -28,8 +28,11 @@ struct ReadResult {
 };
 ReadResult readRegular(const std::filesystem::path& file, std::size_t maxBytes);
 
-// Creates `file` exclusively (never through a link, never over something that
-// exists), writes `bytes` and, with `Durability::Synced`, fsyncs it. On failure
+// Opens `file` for writing as a new file: never through a link, never over
+// something that exists. The descriptor, or -1 with errno set.
+int createExclusive(const std::filesystem::path& file);
+
+// Creates `file` exclusively (as createExclusive), writes `bytes` and, with `Durability::Synced`, fsyncs it. On failure
 // the half-written file is removed. Returns what failed, or nothing.
 enum class Durability { Unsynced, Synced };
 std::optional<std::string> writeNew(const std::filesystem::path& file, std::string_view bytes,

@@ -6,6 +6,7 @@
 #include "engine/core/context.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/log_file.h"
 #include "engine/platform/splash_screen.h"
 #include "engine/platform/startup_hooks.h"
@@ -52,6 +53,14 @@ AppInfo* installPlatform(Context& context, const PlatformOptions& options) {
                             " (" + (error ? error.message() : "not a folder") + ")");
         return nullptr;
     }
+    // Before the log file: a second copy must not even rotate the first one's log.
+    std::string problem;
+    std::shared_ptr<DataFolderLock> lock = DataFolderLock::acquire(*folder, problem);
+    if (!lock) {
+        context.log().error(problem);
+        return nullptr;
+    }
+    context.setSingle(std::move(lock));
     attachLogSinks(context, *folder);
 
     const SystemLanguage language = options.language.value_or(languageFromEnvironment(options.env));

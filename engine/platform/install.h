@@ -29,7 +29,8 @@ struct PlatformOptions {
 };
 
 // The installed AppInfo, or nullptr (with an error line in the log) when the
-// data folder cannot be found or created: a run has nowhere to keep its data.
+// data folder cannot be found or created (a run has nowhere to keep its
+// data) or another copy is running with it (engine/platform/data_folder_lock.h).
 AppInfo* installPlatform(Context& context, const PlatformOptions& options);
 
 }  // namespace engine

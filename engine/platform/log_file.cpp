@@ -1,5 +1,11 @@
 #include "engine/platform/log_file.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine/core/safe_files.h"
+
 namespace engine {
 
 LogFile::~LogFile() {
@@ -9,10 +15,16 @@ LogFile::~LogFile() {
 bool LogFile::open(const std::filesystem::path& folder) {
     if (file_) std::fclose(file_);
     path_ = folder / kFileName;
-    std::error_code ignored;
-    if (std::filesystem::exists(path_, ignored))
-        std::filesystem::rename(path_, folder / kPreviousFileName, ignored);
-    file_ = std::fopen(path_.c_str(), "w");
+    // The previous run's log moves aside (a link is moved as a link, never
+    // followed); whatever is still under the name goes, and the new log is
+    // created fresh, so a planted link can never point the log elsewhere.
+    const std::filesystem::path previous = folder / kPreviousFileName;
+    std::rename(path_.c_str(), previous.c_str());
+    ::unlink(path_.c_str());
+    const int fd = safe_files::createExclusive(path_);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "w");
+    if (!file_) ::close(fd);
     return file_ != nullptr;
 }
 

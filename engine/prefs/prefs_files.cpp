@@ -1,19 +1,20 @@
 #include "engine/prefs/prefs_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "engine/core/safe_files.h"
+
 namespace engine::prefs_files {
 namespace {
 
 // Far beyond any real store (six full maps are about 100 KB); a bigger file is
 // treated as damaged rather than read into memory.
-constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -27,38 +28,11 @@ Snapshot damaged(std::string problem) {
     return Snapshot{Snapshot::State::Damaged, {}, std::move(problem)};
 }
 
-bool readAll(int fd, std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
+// The temporary is created fresh: a left-over one (or a link planted under
+// its name) is removed, never written through.
 std::optional<std::string> writeSynced(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return systemError("creating " + path.string());
-    std::optional<std::string> problem;
-    if (!writeAll(fd, bytes)) {
-        problem = systemError("writing " + path.string());
-    } else if (::fsync(fd) != 0) {
-        problem = systemError("syncing " + path.string());
-    }
-    if (::close(fd) != 0 && !problem) problem = systemError("closing " + path.string());
-    return problem;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return systemError("removing " + path.string());
+    return safe_files::writeNew(path, bytes, safe_files::Durability::Synced);
 }
 
 std::optional<std::string> syncFolder(const std::filesystem::path& file) {
@@ -97,26 +71,12 @@ std::optional<std::string> rotateAndRename(const std::filesystem::path& file,
 }  // namespace
 
 Snapshot read(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Snapshot{};
-        return damaged(systemError("cannot be opened"));
-    }
-    struct stat info {};
-    std::string bytes;
-    std::string problem;
-    if (::fstat(fd, &info) != 0) {
-        problem = systemError("cannot be read");
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-    } else if (info.st_size > kMaxFileBytes) {
-        problem = "too big";
-    } else {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        if (!readAll(fd, bytes)) problem = systemError("cannot be read");
-    }
-    ::close(fd);
-    if (!problem.empty()) return damaged(std::move(problem));
+    // Only a regular file under the name itself: a link, a pipe or a device
+    // there is damage, set aside like any other.
+    safe_files::ReadResult file = safe_files::readRegular(path, kMaxFileBytes);
+    if (file.state == safe_files::ReadResult::State::Missing) return Snapshot{};
+    if (file.state == safe_files::ReadResult::State::Refused) return damaged(std::move(file.problem));
+    const std::string& bytes = file.bytes;
 
     prefs_file_format::Decoded decoded = prefs_file_format::decode(bytes);
     if (!decoded.ok) return damaged(std::move(decoded.problem));

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/core/context.h"
+#include "engine/core/safe_files.h"
 #include "engine/platform/app_info.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
@@ -19,6 +19,8 @@ namespace town {
 namespace {
 
 constexpr int kPlaceholderSide = 8;
+// Far beyond any thumbnail (a PNG at the shown size is tens of KB).
+constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 constexpr std::uint8_t kPlaceholderGrey = 200;
 
 engine::Vec2 screenSizeOf(engine::Context& context) {
@@ -100,11 +102,20 @@ std::shared_ptr<engine::Bitmap> TextureManager::ReadTexture(const std::string& p
     const auto file = thumbnailFile(path);
     if (!file) return Placeholder();
     if (auto captured = writer_.pending(*file)) return std::make_shared<engine::Bitmap>(*captured);
-    if (!std::filesystem::exists(*file)) std::ofstream(*file, std::ios::binary);
-    std::ifstream in(*file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.empty()) return Placeholder();
-    auto decoded = engine::decodeImage(bytes);
+    using State = engine::safe_files::ReadResult::State;
+    engine::safe_files::ReadResult read = engine::safe_files::readRegular(*file, kMaxFileBytes);
+    if (read.state == State::Missing) {
+        engine::safe_files::writeNew(*file, "", engine::safe_files::Durability::Unsynced);
+        return Placeholder();
+    }
+    if (read.state == State::Refused) {
+        context_.log().warning("Thumbnail " + file->string() + " is refused (" + read.problem +
+                               "): a placeholder is shown");
+        return Placeholder();
+    }
+    if (read.bytes.empty()) return Placeholder();
+    auto decoded = engine::decodeImage(std::span(
+        reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()));
     if (!decoded) {
         context_.log().warning("Thumbnail " + file->string() +
                                " is not a picture: a placeholder is shown");

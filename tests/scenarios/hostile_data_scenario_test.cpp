@@ -1,0 +1,132 @@
+// The game binary on a data folder it cannot trust: a second copy on the same
+// folder, and names in the folder that are links, pipes or devices instead of
+// the game's own files. The game refuses or sets aside what it finds, never
+// hangs, and never writes outside its data folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "engine/prefs/preference_store.h"
+#include "fixture_assets.h"
+#include "scenario_harness.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (readText(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(HostileDataScenario, ASecondCopyOnTheSameDataFolderIsRefused) {
+    Scenario first;
+    Scenario second;
+    const fs::path data = first.dataFolder();
+    const std::vector<std::string> arguments = {"--headless", "--data-dir", data.string(),
+                                                "--assets", first.assetFolder().string(),
+                                                "--scene", kFixtureScene};
+    const fs::path release = first.folder() / "release";
+    BinaryRun held;
+    std::thread holder([&] { held = first.run(arguments, release); });
+    const bool started = waitForText(data / "log.txt", "Opening scene", std::chrono::seconds(60));
+    BinaryRun refused;
+    if (started) refused = second.run(arguments);
+    std::ofstream(release) << "done";
+    holder.join();
+    ASSERT_TRUE(started) << held.errorOutput;
+
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errorOutput.find(
+                  "Another copy of the game is already running with the data folder " +
+                  data.string() + ": close it first"),
+              std::string::npos)
+        << refused.errorOutput;
+    EXPECT_FALSE(fs::exists(data / "log-prev.txt")) << "the refused copy left the log alone";
+    EXPECT_NE(readText(data / "log.txt").find("Quit (SIGTERM)"), std::string::npos);
+}
+
+// Each case plants something in the data folder of a launch that has one
+// saved map, then plays to the map list and back out.
+TEST(HostileDataScenario, LinksPipesAndDevicesInTheDataFolderAreNeverFollowed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& data, const fs::path& outside)> plant;
+    };
+    const Case cases[] = {
+        {"a pipe as the thumbnail",
+         [](const fs::path& data, const fs::path&) {
+             ASSERT_EQ(::mkfifo((data / "map_1.png").c_str(), 0600), 0);
+         }},
+        {"the thumbnail a link to an endless device",
+         [](const fs::path& data, const fs::path&) {
+             fs::create_symlink("/dev/zero", data / "map_1.png");
+         }},
+        {"the thumbnail a link to a file outside",
+         [](const fs::path& data, const fs::path& outside) {
+             fs::create_symlink(outside, data / "map_1.png");
+         }},
+        {"links as the temporaries",
+         [](const fs::path& data, const fs::path& outside) {
+             fs::create_symlink(outside, data / "prefs.dat.tmp");
+             fs::create_symlink(outside, data / "map_1.png.tmp");
+         }},
+        {"a dangling link as the log",
+         [](const fs::path& data, const fs::path& outside) {
+             fs::create_symlink(outside.parent_path() / "made-by-the-game.txt", data / "log.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario scenario;
+        const fs::path data = scenario.dataFolder();
+        const fs::path outside = scenario.folder() / "outside.txt";
+        fs::create_directories(data);
+        std::ofstream(outside) << "not the game's";
+        {
+            Log log;
+            PreferenceStore store(data / "prefs.dat", log);
+            store.load();
+            store.setInt("FirstOpenGame", 1);
+            store.setInt("mapnumber", 1);
+            store.setString("Map_Number_1", "map_1");
+            ASSERT_TRUE(store.flushAndWait());
+        }
+        c.plant(data, outside);
+
+        const BinaryRun run = scenario.run(
+            {"--headless", "--data-dir", data.string(), "--assets", TOWN_ASSET_DIR, "--scene",
+             "Intro", "--lang", "English", "--script", scenarioScript("open_map_list.txt").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+        EXPECT_EQ(scenario.readJson("list.json")["scene"], "SelectMap");
+        EXPECT_EQ(readText(outside), "not the game's");
+        EXPECT_FALSE(fs::exists(scenario.folder() / "made-by-the-game.txt"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "prefs.dat")));
+        Log log;
+        PreferenceStore after(data / "prefs.dat", log);
+        after.load();
+        EXPECT_EQ(after.getString("Map_Number_1"), "map_1") << "the saved map is kept";
+    }
+}
+
+}  // namespace
+}  // namespace engine::testing
