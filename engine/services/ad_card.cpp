@@ -46,7 +46,7 @@ void AdCard::build() {
                    overlay::at({0.5f, 0.42f}, {1000, 100}), TextAnchor::MiddleCenter, kDark);
     countdown_ =
         &overlay::label(backdrop, "countdown", "", 48, overlay::at({0.5f, 0}, {900, 90}, {0, 250}));
-    close_ = &overlay::button(backdrop, "close", "Close ✕", 64, kClose,
+    close_ = &overlay::button(backdrop, "close", "Close", 64, kClose,
                               overlay::at({0.5f, 0}, {560, 150}, {0, 130}));
     close_->onClick.addListener([this] { close(); });
     close_->object().setActive(false);

@@ -67,7 +67,12 @@ HostScreen& HostScreen::of(engine::Context& context) {
     return root.addComponent<HostScreen>();
 }
 
-void HostScreen::layerOnTop(engine::Object& layer) { layer.setAsLastSibling(); }
+// A new layer goes on top of the others, under a toast that is showing:
+// toasts stay readable over whatever comes up while they last.
+void HostScreen::layerOnTop(engine::Object& layer) {
+    layer.setAsLastSibling();
+    if (engine::Object* toast = toast_.get()) toast->setAsLastSibling();
+}
 
 void HostScreen::showAlert(const std::string& title, const std::string& message,
                            const std::vector<std::string>& buttons, Press onPress) {
@@ -209,7 +214,7 @@ void HostScreen::showParentCheck(std::function<void()> onPassed) {
             if (value == answer && onPassed) onPassed();
         });
     }
-    engine::Button& cancel = overlay::button(dialog, "cancel", "✕", 40, Color{0.5f, 0.5f, 0.5f, 1},
+    engine::Button& cancel = overlay::button(dialog, "cancel", "×", 40, Color{0.5f, 0.5f, 0.5f, 1},
                                              overlay::at({1, 1}, {90, 90}, {-60, -60}));
     cancel.onClick.addListener([self] {
         if (engine::Object* shown = self.get()) shown->destroy();

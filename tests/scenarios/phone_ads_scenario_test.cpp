@@ -54,5 +54,28 @@ TEST(PhoneAdsScenario, ConsentAtFirstStartThenInterstitialsOnTheirRhythm) {
     EXPECT_EQ(scenario.readJson("start.json")["scene"], "Start");
 }
 
+TEST(PhoneAdsScenario, EveryThirdCloseOfTheCollectionBookPassesThroughAnInterstitial) {
+    Scenario scenario;
+    const BinaryRun run =
+        scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
+                      TOWN_ASSET_DIR, "--lang", "English", "--device", "android", "--ad-latency",
+                      "0", "--script", scenarioScript("phone_book_ads.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+
+    const auto close1 = scenario.readJson("close1.json");
+    EXPECT_TRUE(findObject(close1, "AdCard").is_null());
+    EXPECT_TRUE(findObject(close1, "TuJianCanvas").is_null()) << "the first close closes at once";
+
+    const auto close3 = scenario.readJson("close3.json");
+    EXPECT_TRUE(logHas(close3, "error", "tujianIndex3"));
+    EXPECT_TRUE(findObject(close3, "AdCard").is_object());
+    EXPECT_EQ(findObject(close3, "TuJianCanvas")["active"], true) << "the book waits for the ad";
+    EXPECT_EQ(close3["listenerVolume"], 0.0);
+
+    const auto closed = scenario.readJson("closed.json");
+    EXPECT_TRUE(findObject(closed, "TuJianCanvas").is_null());
+    EXPECT_TRUE(findObject(closed, "AdCard").is_null());
+}
+
 }  // namespace
 }  // namespace engine::testing

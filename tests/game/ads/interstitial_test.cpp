@@ -120,6 +120,15 @@ TEST(InterstitialTest, ShowWatchVideoWithoutALoadedVideoLoadsOneAndDropsTheActio
     EXPECT_FALSE(ran);
 }
 
+TEST(InterstitialTest, ARewardedVideoThatFailsToLoadIsLoggedInItsOwnWords) {
+    AdsWorld world(engine::DeviceProfile::Android, /*fillRate=*/0);
+    world.initAds();
+    AdsManager::Main().videoID = "video";
+    AdsManager::Main().LoadRewardVideo();
+    world.settle();
+    EXPECT_EQ(world.logged("Handle Admob Rewarded Ad Load Faild"), 1);
+}
+
 TEST(InterstitialTest, BannerShowsItselfOnceLoadedAndFailuresAreLogged) {
     for (double fill : {1.0, 0.0}) {
         AdsWorld world(engine::DeviceProfile::Android, fill);

@@ -49,6 +49,8 @@ TEST(ZunoUserTest, TheConsentAlertShowsAtTheFirstStartOnlyAndDecliningAsksAgain)
     ZunoUser::DoInit(world.context);
     world.press("AndroidHost/alert/dialog/button0");  // decline
     EXPECT_EQ(world.text("AndroidHost/toast/text"), "Your consent is needed to go on");
+    EXPECT_EQ(world.find("AndroidHost")->children().back()->name(), "toast")
+        << "above the alert asking again";
     agreeToConsent(world);
     world.frames(1);
     EXPECT_EQ(world.find("AndroidHost/alert"), nullptr);
