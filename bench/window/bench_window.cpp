@@ -6,9 +6,9 @@
 //
 // Each round measures, in an order that turns every round:
 //   watching:   a frame of watching the town (cars and animals move, the
-//               rest stands) after five others, with frame reuse on, and
-//               with it off: the window frame drawn whole, as before the
-//               window reused frames (the reference);
+//               rest stands) after five others, as the window draws it, and
+//               as it drew it before (no frame reuse, every copy blended by
+//               SDL: the reference);
 //   panning:    a frame with the map moved by a few pixels (every picture
 //               drawn again), against the same calls replayed straight
 //               through SDL, trimmed as the engine trims (bench_town's
@@ -55,6 +55,7 @@
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/blend.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_backend.h"
@@ -178,6 +179,12 @@ class WindowTown {
         return cost;
     }
 
+    // Frames drawn as before the window reused them: whole, blended by SDL.
+    void drawAsBefore(bool before) {
+        window_->setReuseFrames(!before);
+        window_->setOwnBlend(!before);
+    }
+
     void setPaced(bool paced) {
         paced_ = paced;
         nextTick_ = Clock::now();
@@ -232,9 +239,9 @@ void measureTown(WindowTown& town, int rounds, bool paced, TownResults& out) {
                     reused = town.watch();
                     break;
                 case Whole:
-                    town.window().setReuseFrames(false);
+                    town.drawAsBefore(true);
                     whole = town.watch();
-                    town.window().setReuseFrames(true);
+                    town.drawAsBefore(false);
                     break;
                 case Panned:
                     town.watch();
@@ -266,17 +273,17 @@ void measureTown(WindowTown& town, int rounds, bool paced, TownResults& out) {
 
 void reportTown(const char* title, const TownResults& r) {
     std::printf("%s\n", title);
-    printCost("watching, frames reused:", r.reused);
-    printCost("watching, drawn whole (the reference):", r.whole);
+    printCost("watching:", r.reused);
+    printCost("watching, drawn as before (the reference):", r.whole);
     printCost("panning by a few pixels:", r.panned);
     printCost("first frame zoomed in to size 3:", r.entering);
     printCost("watching zoomed in to size 3:", r.zoomed);
-    printRatio("watching: reused / drawn whole:", r.reusedVsWhole, "; goal <= 0.35");
+    printRatio("watching: now / as before:", r.reusedVsWhole, "; goal <= 0.35");
     printRatio("panning / raw SDL replay (no present):", r.pannedVsReplay, "; goal <= 1.0");
     printRatio("first zoomed frame / its raw SDL replay:", r.enteringVsReplay, "; goal <= 1.0");
     printRatio("watching at size 3 / at the scene zoom:", r.zoomedVsScene, "; goal <= 1.3");
     const Stats c = statsOf(r.reused.cpu);
-    std::printf("  %-44s %6.2f    (goal <= 0.3)\n", "watching, reused, as a share of 60 Hz:",
+    std::printf("  %-44s %6.2f    (goal <= 0.3)\n", "watching, as a share of 60 Hz:",
                 c.median / kFrameMs);
 }
 
@@ -291,9 +298,9 @@ void measureMapList(WindowTown& town, int rounds) {
         Cost on{}, off{};
         for (int k = 0; k < 2; ++k) {
             if ((k == 0) == wholeFirst) {
-                town.window().setReuseFrames(false);
+                town.drawAsBefore(true);
                 off = town.watch();
-                town.window().setReuseFrames(true);
+                town.drawAsBefore(false);
             } else {
                 on = town.watch();
             }
@@ -304,9 +311,9 @@ void measureMapList(WindowTown& town, int rounds) {
         ratio.push_back(on.cpu / off.cpu);
     }
     std::printf("map list (%s)\n", context.scenes().activeSceneName().c_str());
-    printCost("frames reused:", reused);
-    printCost("drawn whole (the reference):", whole);
-    printRatio("reused / drawn whole:", ratio, "");
+    printCost("frames now:", reused);
+    printCost("drawn as before (the reference):", whole);
+    printRatio("now / as before:", ratio, "");
 }
 
 int spawnAndWait(const std::vector<std::string>& args, const char* output = nullptr) {
@@ -406,9 +413,9 @@ int run(const char* self, int rounds) {
     for (int i = 0; i < kDriveFrames; ++i) town.frame();
     const int animals = bench::placeAnimals(town.context(), kAnimals);
     for (int i = 0; i < kWalkFrames; ++i) town.frame();
-    std::printf("window %dx%d on Xvfb %s, renderer %s; %d animals placed; %d rounds\n", kWidth,
-                kHeight, std::getenv("DISPLAY"), town.window().rendererName().c_str(), animals,
-                rounds);
+    std::printf("window %dx%d on Xvfb %s, renderer %s, %s blend; %d animals placed; %d rounds\n",
+                kWidth, kHeight, std::getenv("DISPLAY"), town.window().rendererName().c_str(),
+                engine::blend::nameOf(engine::blend::fastest()), animals, rounds);
 
     TownResults backToBack, paced;
     measureTown(town, rounds, false, backToBack);

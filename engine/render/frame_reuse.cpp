@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -155,6 +156,11 @@ void FrameReuse::endFrame() {
     previous_.swap(current_);
 }
 
+std::vector<PaintOp> FrameReuse::takeLostFrame() {
+    inFrame_ = false;
+    return std::exchange(current_, {});
+}
+
 void FrameReuse::screenLost() {
     lost_ = true;
     screen_ = nullptr;
@@ -165,7 +171,7 @@ void FrameReuse::screenLost() {
 }
 
 void FrameReuse::draw(const PaintOp& op) {
-    runner_.run(op);
+    runner_.run(op, screen_);
     if (op.kind == PaintOp::Kind::Clear) {
         markDrawn({0, 0, screen_->w, screen_->h});
         return;

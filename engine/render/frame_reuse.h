@@ -58,11 +58,13 @@ class FrameReuse {
     void paint(const PaintOp& op);
     // Before presenting: completes the frame's pixels.
     void endFrame();
-    // The surface is gone (freed by SDL, or about to be). Calls of the
-    // current frame, those drawn before included, are drawn again in order
-    // when it ends, into whatever the renderer draws into by then.
+    // The surface is gone (freed by SDL, or about to be). The calls of the
+    // current frame, those drawn before included, are kept from then on
+    // (takeLostFrame) to be drawn again in order, onto the new surface.
     void screenLost();
     bool lost() const { return lost_; }
+    // Ends a frame after screenLost(): its calls, none of them drawn onto the new surface.
+    std::vector<PaintOp> takeLostFrame();
 
     // Calls of the last frame that were not drawn but taken from the kept pixels.
     std::size_t reusedCalls() const { return reusedCalls_; }

@@ -1,5 +1,9 @@
 #include "engine/render/paint_op.h"
 
+#include <algorithm>
+
+#include "engine/render/blend.h"
+
 namespace engine {
 
 namespace {
@@ -31,6 +35,15 @@ void setTint(SDL_Texture* texture, const SDL_Color& c) {
     SDL_SetTextureAlphaMod(texture, c.a);
 }
 
+// Alpha (or a spare byte) on top, the same colour order in both.
+bool blendableFormats(std::uint32_t picture, const SDL_PixelFormat& screen) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(picture, &bpp, &r, &g, &b, &a) || bpp != 32) return false;
+    return a == 0xff000000u && screen.BytesPerPixel == 4 && screen.Rmask == r &&
+           screen.Gmask == g && screen.Bmask == b && (screen.Amask == a || screen.Amask == 0);
+}
+
 }  // namespace
 
 bool PaintOp::operator==(const PaintOp& o) const {
@@ -53,6 +66,49 @@ bool PaintOp::operator==(const PaintOp& o) const {
             return sameQuad(vertices, o.vertices);
     }
     return false;
+}
+
+PaintRunner::PaintRunner(SDL_Renderer* renderer)
+    : renderer_(renderer), blendRow_(blend::rowFunction(blend::fastest())) {}
+
+bool PaintRunner::blendCopy(const PaintOp& op, SDL_Surface* screen) {
+    const SDL_Color& c = op.color;
+    if (op.kind != PaintOp::Kind::Copy || op.flip != SDL_FLIP_NONE ||
+        op.source.w != op.target.w || op.source.h != op.target.h ||
+        (c.r & c.g & c.b & c.a) != 255) {
+        return false;
+    }
+    std::uint32_t format = 0;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(op.texture, &format, nullptr, &width, &height) != 0 ||
+        !blendableFormats(format, *screen->format)) {
+        return false;
+    }
+    SDL_Rect area = op.target;
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+    if (op.clipped && !SDL_IntersectRect(&area, &op.clip, &area)) return true;
+    const int sx = op.source.x + (area.x - op.target.x), sy = op.source.y + (area.y - op.target.y);
+    if (sx < 0 || sy < 0 || sx + area.w > width || sy + area.h > height) return false;
+    // Only streaming textures can be locked (on a software renderer that
+    // hands out the texture's own pixels, no copy). Whatever SDL still has
+    // queued lands first.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(op.texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);
+    auto* to = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(area.y) * screen->pitch +
+               area.x * 4;
+    const auto* from = static_cast<const std::uint8_t*>(pixels) + std::ptrdiff_t(sy) * pitch + sx * 4;
+    blend::blendRect(to, screen->pitch, from, pitch, area.w, area.h, blendRow_);
+    SDL_UnlockTexture(op.texture);
+    ++ownBlends_;
+    return true;
+}
+
+void PaintRunner::run(const PaintOp& op, SDL_Surface* screen) {
+    if (screen && ownBlend_ && blendCopy(op, screen)) return;
+    run(op);
 }
 
 void PaintRunner::applyClip(const PaintOp& op) {

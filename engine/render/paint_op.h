@@ -34,17 +34,28 @@ struct PaintOp {
 
 class PaintRunner {
   public:
-    explicit PaintRunner(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit PaintRunner(SDL_Renderer* renderer);
 
     void run(const PaintOp& op);
+    // The same, onto `screen`, the surface the renderer draws into now: an
+    // untinted 1:1 copy from a texture whose pixels can be reached is
+    // blended here (see blend.h), the rest goes through SDL.
+    void run(const PaintOp& op, SDL_Surface* screen);
+    // Copies blended here rather than by SDL, so far.
+    std::uint64_t ownBlends() const { return ownBlends_; }
+    void setOwnBlend(bool own) { ownBlend_ = own; }
     // After a change of render target: SDL keeps a clip per target, so the
     // next call sets its clip again.
     void forgetClip() { clipKnown_ = false; }
 
   private:
     void applyClip(const PaintOp& op);
+    bool blendCopy(const PaintOp& op, SDL_Surface* screen);
 
     SDL_Renderer* renderer_;
+    void (*blendRow_)(std::uint32_t*, const std::uint32_t*, int);
+    std::uint64_t ownBlends_ = 0;
+    bool ownBlend_ = true;
     bool clipKnown_ = false;
     bool clipped_ = false;
     SDL_Rect clip_{};

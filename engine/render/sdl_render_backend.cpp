@@ -55,22 +55,28 @@ void SdlRenderBackend::attachRenderer(SDL_Renderer* renderer, std::uint32_t text
     prescale_ = prescale;
     cache_ = std::make_unique<TextureCache>(renderer, textureFormat, !prescale);
     runner_ = std::make_unique<PaintRunner>(renderer);
-    setScreen(screen);
+    setScreen(screen, true);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderBackend::setScreen(SDL_Surface* screen) {
+void SdlRenderBackend::setScreen(SDL_Surface* screen, bool reuseFrames) {
     reuse_.reset();
-    if (renderer_ && screen && !SDL_MUSTLOCK(screen))
-        reuse_ = std::make_unique<FrameReuse>(renderer_, screen, *runner_);
+    screen_ = renderer_ && screen && !SDL_MUSTLOCK(screen) ? screen : nullptr;
+    if (screen_ && reuseFrames) reuse_ = std::make_unique<FrameReuse>(renderer_, screen_, *runner_);
 }
 
 void SdlRenderBackend::screenLost() {
+    screen_ = nullptr;
     if (reuse_) reuse_->screenLost();
+}
+
+void SdlRenderBackend::setOwnBlend(bool own) {
+    if (runner_) runner_->setOwnBlend(own);
 }
 
 void SdlRenderBackend::releaseRenderer() {
     reuse_.reset();
+    screen_ = nullptr;
     runner_.reset();
     cache_.reset();
     if (offscreen_) SDL_DestroyTexture(offscreen_);
@@ -91,13 +97,23 @@ std::string SdlRenderBackend::rendererName() const {
 
 std::size_t SdlRenderBackend::reusedCalls() const { return reuse_ ? reuse_->reusedCalls() : 0; }
 
+std::uint64_t SdlRenderBackend::ownBlends() const { return runner_ ? runner_->ownBlends() : 0; }
+
 void SdlRenderBackend::beginFrame() {
     if (reuse_) reuse_->beginFrame();
 }
 
 void SdlRenderBackend::present() {
     if (!renderer_) return;
-    if (reuse_) reuse_->endFrame();
+    if (reuse_ && reuse_->lost()) {
+        // The screen was replaced during the frame: all of it is drawn on the new one.
+        const std::vector<PaintOp> frame = reuse_->takeLostFrame();
+        reuse_.reset();
+        screenReplaced();
+        for (const PaintOp& op : frame) runner_->run(op, screen_);
+    } else if (reuse_) {
+        reuse_->endFrame();
+    }
     SDL_RenderPresent(renderer_);
     cache_->endFrame();
 }
@@ -108,10 +124,12 @@ void SdlRenderBackend::paint(PaintOp& op) {
         op.clipped = true;
         op.clip = {c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
     }
-    if (reuse_ && !inOffscreen_) {
+    if (inOffscreen_) {
+        runner_->run(op);
+    } else if (reuse_) {
         reuse_->paint(op);
     } else {
-        runner_->run(op);
+        runner_->run(op, screen_);
     }
 }
 

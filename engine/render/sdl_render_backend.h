@@ -60,6 +60,11 @@ class SdlRenderBackend : public RenderBackend {
     const TextureCache* textures() const { return cache_.get(); }
     // Drawing calls of the last screen frame taken from the frame before.
     std::size_t reusedCalls() const;
+    // Picture copies blended by the engine's own blend (blend.h), so far.
+    std::uint64_t ownBlends() const;
+    // Whether 1:1 copies onto the screen use the engine's own blend rather
+    // than SDL's (on by default; off only to measure what it saves).
+    void setOwnBlend(bool own);
 
   protected:
     explicit SdlRenderBackend(Log& log);
@@ -69,13 +74,17 @@ class SdlRenderBackend : public RenderBackend {
     // into, whose pixels may be read and written directly (frame reuse).
     void attachRenderer(SDL_Renderer* renderer, std::uint32_t textureFormat, bool prescale,
                         SDL_Surface* screen = nullptr);
-    // The surface screen frames are drawn into from the next frame on
-    // (null: none whose pixels can be reached, frames are drawn whole).
-    void setScreen(SDL_Surface* screen);
+    // The surface screen frames are drawn into from the next frame on (null:
+    // none whose pixels can be reached); with `reuseFrames`, frames reuse the
+    // frame before on it, else they are drawn whole.
+    void setScreen(SDL_Surface* screen, bool reuseFrames);
     // The screen surface is gone or about to go (SDL replaces a window's
     // surface when its size changes): nothing reads or writes it any more,
     // and the frame in progress is drawn whole.
     void screenLost();
+    // Called when a frame whose screen was lost ends: the backend takes the
+    // surface the renderer draws into now (setScreen), if it can reach it.
+    virtual void screenReplaced() {}
     // Destroys the textures, then the renderer; derived classes call it
     // before they free the window or surface the renderer draws into.
     void releaseRenderer();
@@ -115,6 +124,7 @@ class SdlRenderBackend : public RenderBackend {
     std::unique_ptr<TextureCache> cache_;
     std::unique_ptr<PaintRunner> runner_;
     std::unique_ptr<FrameReuse> reuse_;
+    SDL_Surface* screen_ = nullptr;  // see setScreen
     std::uint32_t textureFormat_ = 0;
     bool prescale_ = false;
     std::vector<Clip> clips_;

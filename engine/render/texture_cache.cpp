@@ -106,8 +106,11 @@ void TextureCache::release(Entry& entry) {
 
 SDL_Texture* TextureCache::upload(const std::uint8_t* rgba, int width, int height,
                                   int sourcePitch) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Software textures are streaming so that 1:1 copies can read their
+    // pixels and blend them themselves (PaintRunner); for SDL's software
+    // renderer that is the same surface a static texture would have.
+    const int access = linearFiltering_ ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, access, width, height);
     if (!texture) return nullptr;
     const int pitch = width * 4;
     if (sourcePitch == 0) sourcePitch = pitch;

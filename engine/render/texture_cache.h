@@ -46,7 +46,8 @@ class TextureCache {
     static constexpr std::size_t kScaledBytesLimit = 96u << 20;
 
     // `format` is the pixel format textures are created in (the one the
-    // target blends from fastest); `linearFiltering` for scaled GPU copies.
+    // target blends from fastest); `linearFiltering` for scaled GPU copies
+    // (off on software renderers, whose textures are made streaming).
     TextureCache(SDL_Renderer* renderer, std::uint32_t format, bool linearFiltering,
                  std::size_t scaledBytesLimit = kScaledBytesLimit);
     ~TextureCache();

@@ -173,12 +173,12 @@ int WindowBackend::watchEvents(void* self, SDL_Event* event) {
 void WindowBackend::takeScreen() {
     if (!prescales() || screen_ || !renderer()) return;
     screen_ = SDL_GetWindowSurface(window_);
-    setScreen(reuseFrames_ ? screen_ : nullptr);
+    setScreen(screen_, reuseFrames_);
 }
 
 void WindowBackend::setReuseFrames(bool reuse) {
     reuseFrames_ = reuse;
-    if (screen_) setScreen(reuse ? screen_ : nullptr);
+    if (screen_) setScreen(screen_, reuse);
 }
 
 void WindowBackend::beginFrame() {
@@ -186,11 +186,6 @@ void WindowBackend::beginFrame() {
     SdlRenderBackend::beginFrame();
 }
 
-// A frame whose surface was replaced while it was drawn ends on the new one.
-void WindowBackend::present() {
-    SdlRenderBackend::present();
-    takeScreen();
-}
 
 std::optional<Bitmap> WindowBackend::presentedFrame() {
     if (!screen_ || !renderer()) return std::nullopt;

@@ -90,7 +90,6 @@ class WindowBackend final : public SdlRenderBackend {
 
     Vec2 screenSize() const override;
     void beginFrame() override;
-    void present() override;
     // The window surface's pixels on the software renderer; nullopt on an
     // accelerated one (its frame is gone once presented) and between a
     // change of the window's size and the next frame.
@@ -102,6 +101,7 @@ class WindowBackend final : public SdlRenderBackend {
     static int watchEvents(void* self, SDL_Event* event);
     // Takes the window surface the software renderer draws into now.
     void takeScreen();
+    void screenReplaced() override { takeScreen(); }
     void noteWindowedPlacement();
 
     SDL_Window* window_ = nullptr;
