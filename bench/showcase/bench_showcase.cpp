@@ -1,6 +1,7 @@
 // Frame cost of a showcase-like scene scaled up: 1,000 UI images on a world
 // canvas under an orthographic camera, an overlay canvas with text and a
 // button, and 200 colliders (triggers on moving bodies among solid ones),
+// redrawn whole every frame (the first picture moves by a pixel each frame),
 // run as whole frames (input, physics steps, UI events, update, tweens,
 // render) with the headless backend at 1280 x 720. The reference is the
 // same 1,000 pictures copied straight to an SDL software renderer of the
@@ -52,6 +53,16 @@ SDL_Point placeOf(int i) { return {(i * 37) % (kWidth - 128), (i * 53) % (kHeigh
 struct Showcase {
     engine::Context context{7};
     engine::HeadlessBackend backend{kWidth, kHeight, context.log()};
+    engine::Object* first = nullptr;  // the picture drawn first
+
+    // The first picture one pixel right on odd frames: every frame differs
+    // from the one before from its first picture on, so every picture is
+    // drawn every frame (a still frame would be taken from the frame before).
+    void nudge(int frame) {
+        engine::RectLayout layout = first->transform().layout();
+        layout.anchoredPosition.x = float(placeOf(0).x + frame % 2);
+        first->transform().setLayout(layout);
+    }
 
     Showcase() {
         context.log().setEchoToStderr(false);
@@ -78,6 +89,7 @@ struct Showcase {
         world.transform().setLocalPosition({0, 0, 0});
         for (int i = 0; i < kImages; ++i) {
             engine::Object& o = world.createChild("image" + std::to_string(i));
+            if (i == 0) first = &o;
             o.transform().makeRect();
             auto& image = o.addComponent<engine::Image>();
             image.sprite = resources.sprite(kPictures[i % std::size(kPictures)]);
@@ -136,13 +148,13 @@ struct RawSdl {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void frame() {
+    void frame(int number) {
         SDL_SetRenderDrawColor(renderer, 190, 230, 255, 255);
         SDL_RenderClear(renderer);
         for (int i = 0; i < kImages; ++i) {
             const size_t k = i % textures.size();
             const SDL_Point p = placeOf(i);
-            SDL_Rect dst{p.x, p.y, sizes[k].w, sizes[k].h};
+            SDL_Rect dst{p.x + (i == 0 ? number % 2 : 0), p.y, sizes[k].w, sizes[k].h};
             SDL_RenderCopy(renderer, textures[k], nullptr, &dst);
         }
         SDL_RenderPresent(renderer);
@@ -162,10 +174,11 @@ int main(int argc, char** argv) {
     RawSdl raw(*showcase.context.findSingle<engine::Resources>());
     std::vector<double> scene, reference, ratios;
     for (int round = 0; round < kWarmUp + kRounds; ++round) {
+        showcase.nudge(round);
         const auto a = Clock::now();
         showcase.context.runFrame(1.0 / 60.0);
         const auto b = Clock::now();
-        raw.frame();
+        raw.frame(round);
         const auto c = Clock::now();
         if (round < kWarmUp) continue;
         scene.push_back(millis(a, b));
@@ -188,6 +201,10 @@ int main(int argc, char** argv) {
         r.median, r.p10, r.p90);
     std::printf("ratio frame / raw: %.2f (p10 %.2f, p90 %.2f; goal <= 1.5)\n", q.median, q.p10,
                 q.p90);
+    std::printf("calls of the last frame taken from the frame before: %zu; copies blended by the "
+                "engine so far: %llu\n",
+                showcase.backend.reusedCalls(),
+                static_cast<unsigned long long>(showcase.backend.ownBlends()));
     SDL_Quit();
     return 0;
 }
