@@ -9,7 +9,10 @@
 //               and the frame after it (the list's start steps: thumbnails
 //               read, its first frame drawn); against the same switch made
 //               straight by loading the map list, without the button and the
-//               thumbnail, from the same town (the reference);
+//               thumbnail, from the same town (the reference); back to back,
+//               and with the next frame begun on a 60 Hz tick as in a window
+//               (the thumbnail's shrinking on its thread has that long to
+//               finish before the list shows it);
 //   open:       the town opened from the map list by tapping its card, from
 //               the tap to the frame in which its grid is ready; against the
 //               game scene loaded straight on the same stored town.
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -128,8 +132,9 @@ class Game {
     }
 
     // Press and release on the object at `path`; the CPU time of the release
-    // frame and of `after` frames after it.
-    double tap(const std::string& path, int after) {
+    // frame and of `after` frames after it, each begun on a 1/60 s tick when
+    // `paced` (as a window's frames are), else right after the one before.
+    double tap(const std::string& path, int after, bool paced = false) {
         engine::Object* object = context().scenes().find(path);
         if (!object) return -1;
         const app::ScreenPoint at = app::objectCentreOnScreen(*object);
@@ -139,15 +144,23 @@ class Game {
         input.feedMouseButton(0, true, *at.point);
         frames(1);
         input.feedMouseButton(0, false, *at.point);
+        auto tick = Clock::now();
         double cpu = frameCpu();
-        for (int i = 0; i < after; ++i) cpu += frameCpu();
+        for (int i = 0; i < after; ++i) {
+            if (paced) {
+                tick += std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(kFrameSeconds));
+                std::this_thread::sleep_until(tick);
+            }
+            cpu += frameCpu();
+        }
         return cpu;
     }
 
-    double backTap() {
+    double backTap(bool paced) {
         int& counter = town::InterstitialCounters::of(context()).BackIndex;
         town::InterstitialCounters::reset(counter);
-        const double cpu = tap("Canvas/Back", 1);
+        const double cpu = tap("Canvas/Back", 1, paced);
         return context().scenes().activeSceneName() == "SelectMap" ? cpu : -1;
     }
 
@@ -205,17 +218,20 @@ int main() {
         std::fprintf(stderr, "bench_scenes: the town did not open\n");
         return 1;
     }
-    std::vector<double> back, direct, backRatio, open, load, openRatio;
+    std::vector<double> back, pacedBack, direct, backRatio, open, load, openRatio;
     for (int round = 0; round < kRounds + 1; ++round) {
         const bool directFirst = round % 2 != 0;
-        double b = 0, d = 0, o = 0, l = 0;
-        for (int k = 0; k < 2; ++k) {
-            if ((k == 0) == directFirst) {
+        double b = 0, p = 0, d = 0, o = 0, l = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + round) % 3;
+            if (which == 0) {
                 d = game.directSwitch();
+            } else if (which == 1) {
+                b = game.backTap(false);
             } else {
-                b = game.backTap();
+                p = game.backTap(true);
             }
-            if (b < 0 || !game.enterGame()) break;
+            if (b < 0 || p < 0 || !game.enterGame()) break;
         }
         if (!game.enterMapList()) break;
         for (int k = 0; k < 2; ++k) {
@@ -228,12 +244,13 @@ int main() {
             }
         }
         game.enterGame();
-        if (b < 0 || o < 0 || l < 0) {
+        if (b < 0 || p < 0 || o < 0 || l < 0) {
             std::fprintf(stderr, "bench_scenes: a tap did not reach its scene\n");
             return 1;
         }
         if (round == 0) continue;
         back.push_back(b);
+        pacedBack.push_back(p);
         direct.push_back(d);
         backRatio.push_back(b / d);
         open.push_back(o);
@@ -242,6 +259,7 @@ int main() {
     }
     std::printf("leaving the full town by its Back button (main-thread CPU)\n");
     printFrames("back tap, release frame + the next:", back, " (goal <= 1.5)");
+    printFrames("the same, the next frame on a 60 Hz tick:", pacedBack, " (goal <= 1.5)");
     printFrames("straight switch, same two frames:", direct, "");
     printRatio("back tap / straight switch:", backRatio);
     std::printf("opening the stored town from the map list (main-thread CPU)\n");
