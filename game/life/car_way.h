@@ -22,7 +22,7 @@ class CarWay : public engine::Behaviour {
     static constexpr const char* kCarTemplate = "Prefab/Game/Car/car";
     static constexpr const char* kCarContainer = "MoveMap/Car";
     // A car's picture along its road, in world units.
-    static constexpr float kCarLength = 0.8f;
+    static constexpr float kCarLength = 0.75f;
 
     bool newcar = false;
     方向 way = 方向::上;

@@ -91,6 +91,7 @@ void JianzhuUnit::OpenSelect() {
     if (!isAnimal) {
         if (engine::Image* image = buttonImage()) image->sprite = select;
     }
+    showAnimalRing(true);
     context().single<engine::TweenManager>().scale(object(), kSelectedScale, kScaleSeconds);
 }
 
@@ -98,7 +99,15 @@ void JianzhuUnit::CloseSelect() {
     if (!isAnimal) {
         if (engine::Image* image = buttonImage()) image->sprite = noselect;
     }
+    showAnimalRing(false);
     context().single<engine::TweenManager>().scale(object(), 1.0f, kScaleSeconds);
+}
+
+// A character button keeps its picture; the ring round a chosen one is a
+// child of its own (after the animal's picture, which names the animal).
+void JianzhuUnit::showAnimalRing(bool shown) {
+    if (!isAnimal) return;
+    if (engine::Object* ring = object().find(kAnimalRing)) ring->setActive(shown);
 }
 
 void JianzhuUnit::visitFields(engine::FieldVisitor& v) {

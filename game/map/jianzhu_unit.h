@@ -3,7 +3,8 @@
 // page, installed by the game screen controller. A tap plays the button's
 // sound, records the choice in the game state, unmarks the button chosen
 // before (on any page) and marks this one: element buttons swap to their
-// "selected" picture, and element and character buttons grow to 1.25.
+// "selected" picture, character buttons show their ring (the child
+// "frame", when the layout gives them one), and both grow to 1.25.
 // At most one palette button is shown as selected at a time
 // (GameManager::lastselectjianzhuunit).
 
@@ -24,6 +25,8 @@ namespace town {
 class JianzhuUnit : public engine::Behaviour {
     ENGINE_COMPONENT(JianzhuUnit)
   public:
+    static constexpr const char* kAnimalRing = "frame";
+
     bool isAnimal = false;
     // The picture as laid out in the scene, and the one shown while selected
     // (element buttons only).
@@ -59,6 +62,9 @@ class JianzhuUnit : public engine::Behaviour {
     // "随机音效/0" … "随机音效/3".
     void playRandomTapSound();
     engine::Image* buttonImage() const;
+
+  private:
+    void showAnimalRing(bool shown);
 };
 
 }  // namespace town

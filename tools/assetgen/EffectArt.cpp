@@ -1,5 +1,6 @@
 #include "tools/assetgen/EffectArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -63,14 +64,25 @@ Image EffectArt::smoke() const {
 Image EffectArt::rain() const {
     const int w = table_.rainWidth, h = table_.rainHeight;
     Canvas canvas(w, h);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    const Colour& c = table_.rain;
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.95);
-    Canvas::roundedRect(canvas.cr(), w * 0.25, 0, w * 0.5, h, w * 0.25);
-    cairo_set_source(canvas.cr(), g);
-    cairo_fill(canvas.cr());
-    cairo_pattern_destroy(g);
+    cairo_t* cr = canvas.cr();
+    // A light streak with a darker edge, so drops show over sky and grass
+    // alike; both fade in from the tail.
+    auto fading = [h](const Colour& c, double alpha) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, alpha);
+        return g;
+    };
+    Canvas::roundedRect(cr, w * 0.2, 1, w * 0.6, h - 2, w * 0.3);
+    cairo_pattern_t* core = fading(table_.rain, 1.0);
+    cairo_set_source(cr, core);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(core);
+    cairo_pattern_t* edge = fading(table_.rainEdge, 0.9);
+    cairo_set_source(cr, edge);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.15));
+    cairo_stroke(cr);
+    cairo_pattern_destroy(edge);
     return canvas.image();
 }
 

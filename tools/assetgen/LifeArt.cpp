@@ -1,5 +1,6 @@
 #include "tools/assetgen/LifeArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -121,24 +122,28 @@ Image LifeArt::car(const CarInfo& car, bool up) const {
     auto glyph = fonts_.emoji(car.emoji);
     if (glyph->empty()) return canvas.image();
     const Image& g = glyph->pixels;
-    const double length = 44;
-    const double s = length / g.width();
+    // The car's middle is the picture's centre, which stands on its lane;
+    // seen from the side it is about as tall as its lane's half of a small
+    // road is thick on screen.
+    const double s = std::min(kCarLength / g.width(), kCarHeight / g.height());
+    const double length = g.width() * s, height = g.height() * s;
     const double lean = (up ? -1 : 1) * std::tan(M_PI / 6);
     const double cx = kCarSize / 2.0, cy = kCarSize / 2.0;
+    const double wheels = cy + height / 2;
 
     canvas.softShape(
         [&](cairo_t* m) {
             cairo_save(m);
             cairo_matrix_t shear;
-            cairo_matrix_init(&shear, 1, lean, 0, 1, cx, cy + 8);
+            cairo_matrix_init(&shear, 1, lean, 0, 1, cx, wheels - 1);
             cairo_transform(m, &shear);
-            cairo_scale(m, length * 0.5, 7);
+            cairo_scale(m, length * 0.5, 3);
             cairo_arc(m, 0, 0, 1, 0, 2 * M_PI);
             cairo_restore(m);
         },
-        3, kShadow);
+        2, kShadow);
     cairo_matrix_t m;
-    cairo_matrix_init(&m, 1, lean, 0, 1, cx, cy + 8);
+    cairo_matrix_init(&m, 1, lean, 0, 1, cx, wheels);
     cairo_matrix_scale(&m, (car.faces == "left" ? -1 : 1) * s, s);
     cairo_matrix_translate(&m, -g.width() / 2.0, -double(g.height()));
     canvas.paintImage(g, m);

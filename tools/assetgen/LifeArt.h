@@ -18,6 +18,10 @@ class LifeArt {
     static constexpr int kAnimalSize = 96;
     static constexpr double kAnimalFeetY = 84;
     static constexpr int kCarSize = 64;
+    // A car's side view at most this long and tall (pixels at 64 per unit):
+    // a small road is 0.44 units (28 pixels) thick on screen, and a car
+    // drives in its lane 0.11 units beside the centre line.
+    static constexpr double kCarLength = 38, kCarHeight = 20;
 
     explicit LifeArt(Fonts& fonts) : fonts_(fonts) {}
 

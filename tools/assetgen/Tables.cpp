@@ -277,6 +277,7 @@ void loadEffects(Tables& t, const std::filesystem::path& dir) {
     e.rainWidth = int(r.number(rain, "width", "rain"));
     e.rainHeight = int(r.number(rain, "height", "rain"));
     e.rain = r.colour(rain, "colour", "rain");
+    e.rainEdge = r.colour(rain, "edge", "rain", e.rain);
     const json& snow = r.field(j, "snow", "table");
     e.snowSize = int(r.number(snow, "size", "snow"));
     e.snow = r.colour(snow, "colour", "snow");
@@ -311,8 +312,8 @@ void loadUi(Tables& t, const std::filesystem::path& dir) {
         pic.path = r.text(p, "path", "picture");
         pic.type = r.text(p, "type", pic.path);
         static const std::set<std::string> kTypes = {
-            "round", "square", "pill", "panel",    "opening", "window", "ring",
-            "glow",  "bubble", "logo", "gradient", "icon",    "dial",   "spinner"};
+            "round",  "square", "pill",     "panel", "opening", "window",  "ring", "glow",
+            "bubble", "logo",   "gradient", "icon",  "dial",    "spinner", "play", "clouds"};
         if (!kTypes.count(pic.type)) r.fail(pic.path + ": unknown type " + pic.type);
         std::tie(pic.width, pic.height) = r.size(p, pic.path);
         pic.colour = r.colour(p, "colour", pic.path, pic.colour);
@@ -320,6 +321,13 @@ void loadUi(Tables& t, const std::filesystem::path& dir) {
         pic.border = r.colour(p, "border", pic.path, pic.colour.darker(0.15));
         pic.emoji = r.text(p, "emoji", pic.path, "");
         pic.text = r.text(p, "text", pic.path, "");
+        if (p.contains("sectors")) {
+            for (const std::string& c : r.texts(p, "sectors", pic.path)) {
+                auto colour = Colour::parse(c);
+                if (!colour) r.fail(pic.path + ": sector \"" + c + "\" is not a #RRGGBB colour");
+                pic.sectors.push_back(*colour);
+            }
+        }
         t.ui.pictures.push_back(pic);
     }
 }

@@ -111,7 +111,7 @@ struct Firework {
 struct EffectsTable {
     int sparkSize = 64, smokeSize = 128, nightSize = 256, rainWidth = 8, rainHeight = 40,
         snowSize = 24;
-    Colour night, rain, snow;
+    Colour night, rain, rainEdge, snow;
     std::vector<Firework> fireworks;
 };
 
@@ -119,6 +119,8 @@ struct UiPicture {
     std::string path, type, emoji, text;
     int width = 96, height = 96;
     Colour colour{1, 1, 1, 1}, colour2{1, 1, 1, 1}, border{1, 1, 1, 1};
+    // A dial's quarters, one colour per weather in the dial's order.
+    std::vector<Colour> sectors;
 };
 
 struct ElementStyle {

@@ -172,18 +172,40 @@ Image UiArt::picture(const UiPicture& p) const {
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
-        const double clouds[][3] = {{0.15, 0.18, 0.06}, {0.7, 0.12, 0.08}, {0.45, 0.3, 0.05}};
+    } else if (p.type == "clouds") {
+        // Clouds on their own picture, laid out keeping its proportions, so
+        // a tall screen does not stretch them (the sky behind may stretch).
+        // Centre x, centre y as parts of the picture, radius as part of its width.
+        const double clouds[][3] = {{0.15, 0.36, 0.06}, {0.7, 0.24, 0.08}, {0.45, 0.6, 0.05}};
         for (const auto& cl : clouds) {
+            const double x = cl[0] * w, y = cl[1] * h, r = cl[2] * w;
             c.softShape(
                 [&](cairo_t* k) {
-                    circle(k, cl[0] * w, cl[1] * h, cl[2] * w);
-                    circle(k, cl[0] * w + cl[2] * w * 0.9, cl[1] * h + cl[2] * w * 0.2,
-                           cl[2] * w * 0.75);
-                    circle(k, cl[0] * w - cl[2] * w * 0.9, cl[1] * h + cl[2] * w * 0.25,
-                           cl[2] * w * 0.6);
+                    circle(k, x, y, r);
+                    circle(k, x + r * 0.9, y + r * 0.2, r * 0.75);
+                    circle(k, x - r * 0.9, y + r * 0.25, r * 0.6);
                 },
                 8, {1, 1, 1, 0.85});
         }
+    } else if (p.type == "play") {
+        // A round button with a plain white triangle pointing right.
+        const double side = std::min(w, h);
+        button(c, m, m, w - 2 * m, h - 2 * m, side / 2 - m, p.colour, "", 0);
+        const double cx = w / 2 + side * 0.05, cy = h / 2 - side * 0.02, s3 = side * 0.2;
+        auto triangle = [&](cairo_t* k, double dy) {
+            cairo_move_to(k, cx + s3 * 1.15, cy + dy);
+            cairo_line_to(k, cx - s3 * 0.6, cy - s3 + dy);
+            cairo_line_to(k, cx - s3 * 0.6, cy + s3 + dy);
+            cairo_close_path(k);
+        };
+        c.softShape([&](cairo_t* k) { triangle(k, side * 0.025); }, side * 0.02,
+                    p.colour.darker(0.4).withAlpha(0.6));
+        triangle(cr, 0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        c.setColour(kWhite);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, side * 0.04);
+        cairo_stroke(cr);
     } else if (p.type == "icon") {
         c.softShape([&](cairo_t* k) { circle(k, w / 2, h * 0.55, w * 0.3); }, w * 0.08,
                     kDropShadow);
@@ -193,12 +215,25 @@ Image UiArt::picture(const UiPicture& p) const {
                     kDropShadow);
         circle(cr, w / 2, h / 2, w / 2 - m);
         c.setColour(p.colour);
-        cairo_fill_preserve(cr);
+        cairo_fill(cr);
+        // One quarter per weather button, behind it: the buttons sit a
+        // quarter turn apart, the first (sun) at the lower left, then
+        // counter-clockwise on screen, so the quarter shown in the corner
+        // has the colour of the weather shown.
+        for (std::size_t i = 0; i < p.sectors.size() && i < 4; ++i) {
+            const double centre = M_PI * 3 / 4 - i * M_PI / 2;  // image angles, y down
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - m, centre - M_PI / 4, centre + M_PI / 4);
+            cairo_close_path(cr);
+            c.setColour(p.sectors[i]);
+            cairo_fill(cr);
+        }
+        circle(cr, w / 2, h / 2, w / 2 - m);
         c.setColour(p.border);
         cairo_set_line_width(cr, m * 0.8);
         cairo_stroke(cr);
         for (int i = 0; i < 4; ++i) {
-            const double a = M_PI / 4 + i * M_PI / 2;
+            const double a = i * M_PI / 2;  // between the quarters
             cairo_move_to(cr, w / 2 + (w * 0.12) * std::cos(a), h / 2 + (h * 0.12) * std::sin(a));
             cairo_line_to(cr, w / 2 + (w / 2 - m) * std::cos(a), h / 2 + (h / 2 - m) * std::sin(a));
         }

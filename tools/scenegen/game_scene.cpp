@@ -208,11 +208,15 @@ Json characterPage() {
     Json entries = Json::array();
     for (int v = 1; v <= 7; ++v) {
         const std::string animal = town::toText(static_cast<town::动物>(v));
+        // The first child names the animal; the ring shows while it is chosen.
+        Json ring = inactive(picture("frame", "UI/Game/buy_frame",
+                                     rect(vec(0, 0), vec(kEntry * 1.1, kEntry * 1.1))));
         entries.push_back(
             object("animal_" + std::to_string(v), rect(vec(0, 0), vec(kEntry, kEntry)),
                    Json::array({image("UI/Game/slot"), button()}),
                    Json::array({picture(animal, "Animals/" + animal + "/hd_0",
-                                        rect(vec(0, 4), vec(kEntry * 0.95, kEntry * 0.95)))})));
+                                        rect(vec(0, 4), vec(kEntry * 0.95, kEntry * 0.95))),
+                                ring})));
     }
     return inactive(scrollPage("selectButton_renwu", "renwu", entries));
 }

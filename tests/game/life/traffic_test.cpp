@@ -163,7 +163,7 @@ TEST_F(TrafficTest, ASpawnPointWithACarWithinOneCarLengthStartsNone) {
     const struct {
         float distance;  // from the standing car, along the road
         bool spawns;
-    } cases[] = {{0, false}, {0.4f, false}, {0.79f, false}, {0.85f, true}, {3, true}};
+    } cases[] = {{0, false}, {0.4f, false}, {0.74f, false}, {0.8f, true}, {3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         testing::LifeWorld fresh(11);

@@ -38,6 +38,7 @@ class PaletteTest : public MapFixture {
     JianzhuUnit& character(const std::string& animal) {
         engine::Object& o = buttonObject("renwu");
         o.createChild(animal);
+        o.createChild("frame").setActive(false);  // the ring round a chosen animal
         auto& unit = o.addComponent<JianzhuUnit>();
         unit.SetAnimalUnit(o.child(0)->name());
         return unit;
@@ -117,6 +118,7 @@ TEST_F(PaletteTest, ChoosingOnAnotherPageUnmarksButKeepsTheOtherChoice) {
     EXPECT_EQ(game.animal, "兔子");
     EXPECT_EQ(game.selectnow, 元素::植物元素) << "the element stays chosen";
     EXPECT_EQ(pictureOf(rabbit), normal) << "character buttons keep their picture";
+    EXPECT_TRUE(rabbit.object().child(1)->activeSelf()) << "and show their ring";
     frames(60);
     EXPECT_FLOAT_EQ(scaleOf(rabbit), 1.25f);
     EXPECT_FLOAT_EQ(scaleOf(plant), 1.0f);
@@ -126,6 +128,7 @@ TEST_F(PaletteTest, ChoosingOnAnotherPageUnmarksButKeepsTheOtherChoice) {
     EXPECT_EQ(tapSounds(), std::vector<std::string>{"随机音效/n"});
     EXPECT_EQ(game.selectBuyUnit, "高楼大厦");
     EXPECT_TRUE(tower.object().child(0)->activeSelf());
+    EXPECT_FALSE(rabbit.object().child(1)->activeSelf());
     frames(60);
     EXPECT_FLOAT_EQ(scaleOf(rabbit), 1.0f);
     EXPECT_FLOAT_EQ(scaleOf(tower), 1.0f) << "ready-made buttons show a frame, not a scale";
