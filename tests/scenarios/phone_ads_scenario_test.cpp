@@ -77,5 +77,28 @@ TEST(PhoneAdsScenario, EveryThirdCloseOfTheCollectionBookPassesThroughAnIntersti
     EXPECT_TRUE(findObject(closed, "AdCard").is_null());
 }
 
+TEST(PhoneAdsScenario, EveryButtonOfThePhoneShowcaseDoesWhatItSays) {
+    Scenario scenario;
+    const BinaryRun run = scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(),
+                                        "--assets", TOWN_ASSET_DIR, "--lang", "English", "--device",
+                                        "android", "--scene", "PhoneShowcase", "--ad-latency", "0",
+                                        "--script", scenarioScript("phone_showcase.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const auto dump = scenario.readJson("showcase.json");
+    for (const char* line :
+         {"Alert closed with 2", "Interstitial continuation", "Handle Admob User Reward",
+          "Reward earned", "InAppReview Success", "Handle Admob Banner Loaded"})
+        EXPECT_TRUE(logHas(dump, "info", line)) << line;
+    EXPECT_EQ(findObject(dump, "AdBanner/strip")["active"], true);
+    EXPECT_TRUE(findObject(dump, "AndroidHost/page").is_null());
+    EXPECT_TRUE(findObject(dump, "AndroidHost/loading").is_null());
+    EXPECT_EQ(dump["listenerVolume"], 1.0);
+    for (const auto& line : dump["log"]) {
+        // The show request is written at error level on purpose.
+        if (line["text"] == "showADPlay") continue;
+        EXPECT_NE(line["level"], "error") << line["text"];
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
