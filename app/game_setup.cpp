@@ -12,6 +12,7 @@
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
+#include "game/tutorial/register.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ void setUpGame(engine::Context& context) {
     town::registerAdsComponents(registry);
     town::registerBookComponents(registry);
     town::registerParentComponents(registry);
+    town::registerTutorialComponents(registry);
     town::installHost(context);
     town::installScenes(context);
     town::installTiles(context);

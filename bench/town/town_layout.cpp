@@ -64,6 +64,8 @@ void storeTown(engine::PreferenceStore& store, const std::string& mapname) {
     // The map list's one saved map.
     store.setInt("mapnumber", 1);
     store.setString("Map_Number_1", mapname);
+    // A town this full was built by a player past the first-game tutorial.
+    store.setInt("Teach", 1);
     for (int x = 0; x < kTownSize; ++x)
         for (int y = 0; y < kTownSize; ++y) store.setString(town::CellKey(mapname, x, y), kindAt(x, y));
     store.flush();

@@ -1,7 +1,8 @@
 // The game binary from a fresh install through the real scenes: the intro
 // opens the start screen, play creates the first map and opens the game,
 // taps on cells build and are stored, and the back button leads to the map
-// list with the new map in it.
+// list with the new map in it. The tutorial of the first visit is played
+// in the tutorial scenario; here the player has been through it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 TEST(FirstLaunchScenario, IntroStartPlayBuildAndBackToTheMapList) {
     Scenario scenario;
+    scenario.finishTutorial();
     const BinaryRun run =
         scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
                       TOWN_ASSET_DIR, "--scene", "Intro", "--lang", "English", "--script",

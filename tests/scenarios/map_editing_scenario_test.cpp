@@ -39,6 +39,7 @@ std::multiset<std::string> clips(const nlohmann::json& dump) {
 
 class MapEditingScenario : public ::testing::Test {
   protected:
+    MapEditingScenario() { scenario.finishTutorial(); }
     Scenario scenario;
     BinaryRun launch(const std::string& script) {
         return scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",

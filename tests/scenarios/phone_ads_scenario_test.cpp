@@ -14,6 +14,7 @@ namespace {
 
 TEST(PhoneAdsScenario, ConsentAtFirstStartThenInterstitialsOnTheirRhythm) {
     Scenario scenario;
+    scenario.finishTutorial();  // its overlays would take the taps on Back
     const BinaryRun run =
         scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
                       TOWN_ASSET_DIR, "--lang", "English", "--device", "android", "--ad-latency",
@@ -56,6 +57,7 @@ TEST(PhoneAdsScenario, ConsentAtFirstStartThenInterstitialsOnTheirRhythm) {
 
 TEST(PhoneAdsScenario, EveryThirdCloseOfTheCollectionBookPassesThroughAnInterstitial) {
     Scenario scenario;
+    scenario.finishTutorial();  // its overlays would take the taps on the book
     const BinaryRun run =
         scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
                       TOWN_ASSET_DIR, "--lang", "English", "--device", "android", "--ad-latency",

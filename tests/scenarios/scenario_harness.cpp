@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/application.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
 #include "fixture_assets.h"
 
 extern char** environ;
@@ -60,6 +63,16 @@ std::filesystem::path scenarioScript(const std::string& name) {
 }
 
 Scenario::Scenario() { writeFixtureAssets(assetFolder()); }
+
+void Scenario::finishTutorial() const {
+    std::filesystem::create_directories(dataFolder());
+    Log log;
+    log.setEchoToStderr(false);
+    PreferenceStore store(dataFolder() / app::Application::kPreferencesFile, log);
+    store.load();
+    store.setInt("Teach", 1);
+    store.flushAndWait();
+}
 
 BinaryRun Scenario::runScript(const std::filesystem::path& script,
                               const std::vector<std::string>& extra) const {

@@ -37,6 +37,11 @@ class Scenario {
         const std::vector<std::string>& arguments,
         const std::optional<std::filesystem::path>& signalOnceExists = std::nullopt) const;
 
+    // A player who has been through the first-game tutorial ("Teach" 1 in
+    // the data folder's preferences), for runs about something else: the
+    // tutorial's overlays take every tap of a first visit.
+    void finishTutorial() const;
+
     // A JSON file the run wrote into folder().
     nlohmann::json readJson(const std::string& name) const;
 

@@ -263,6 +263,7 @@ class TownScenario : public ::testing::Test {
     void SetUp() override {
         if (!scenario_) {
             scenario_ = std::make_unique<Scenario>();
+            scenario_->finishTutorial();
             run_ = std::make_unique<BinaryRun>(scenario_->run(
                 {"--headless", "--data-dir", scenario_->dataFolder().string(), "--assets",
                  TOWN_ASSET_DIR, "--scene", "Start", "--lang", "English", "--seed", "1", "--size",

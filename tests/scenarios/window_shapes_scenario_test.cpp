@@ -75,6 +75,7 @@ int blackAtTheEdges(const Bitmap& frame) {
 
 TEST(WindowShapesScenario, EveryScreenFillsEveryShapeWithEveryButtonOnIt) {
     Scenario scenario;
+    scenario.finishTutorial();  // its overlays would take the tap on Back
     const BinaryRun run =
         scenario.run({"--headless", "--data-dir", scenario.dataFolder().string(), "--assets",
                       TOWN_ASSET_DIR, "--scene", "Intro", "--lang", "English", "--script",

@@ -1,6 +1,7 @@
 // overlaygen --source <assets folder> --out <runtime asset folder>
 // Writes the canvases laid over the game screen: the collection book
-// ("Tujian/TuJianCanvas" and its displays "TuJian/Show/..."). Each file is
+// ("Tujian/TuJianCanvas" and its displays "TuJian/Show/...") and the
+// first-game tutorial's overlays ("Prefab/Game/Teach"). Each file is
 // written under a temporary name and renamed into place; a bad table
 // writes nothing and exits 1.
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tools/overlaygen/book_layout.h"
+#include "tools/overlaygen/teach_layout.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
             overlaygen::readFusionTable((std::filesystem::path(source) / "fusion.json").string()));
         files.emplace_back("Tujian/TuJianCanvas", overlaygen::bookCanvas(pages));
         for (auto& shown : overlaygen::showTemplates()) files.push_back(std::move(shown));
+        files.emplace_back("Prefab/Game/Teach", overlaygen::teachOverlay());
     } catch (const overlaygen::LayoutError& e) {
         std::cerr << "overlaygen: bad source table, nothing written: " << e.what() << "\n";
         return 1;

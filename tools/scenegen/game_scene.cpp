@@ -320,7 +320,9 @@ Json uiCanvas() {
 }  // namespace
 
 nlohmann::ordered_json gameScene() {
-    return {{"roots", Json::array({camera(), map(), uiCanvas()})}};
+    // The first-game tutorial's overlays, above the UI (tools/overlaygen).
+    const Json teach = {{"name", "Teach"}, {"template", "Prefab/Game/Teach"}};
+    return {{"roots", Json::array({camera(), map(), uiCanvas(), teach})}};
 }
 
 }  // namespace scenegen

@@ -26,6 +26,7 @@
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
+#include "game/tutorial/register.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -49,6 +50,7 @@ class SceneWorld : public ScreenWorld {
         registerScreenComponents(registry);
         registerScenesComponents(registry);
         registerParentComponents(registry);
+        registerTutorialComponents(registry);
         auto& resources = *context.findSingle<engine::Resources>();
         engine::installAnim(context, resources);
         if (assetRoot.empty()) copyLayouts();
