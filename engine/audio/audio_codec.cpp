@@ -1,13 +1,15 @@
 #include "engine/audio/audio_codec.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 
@@ -138,29 +140,83 @@ std::shared_ptr<AudioClip> decodeWav(Bytes bytes, const std::string& path, std::
     return clip;
 }
 
+// Ogg Vorbis through libvorbisfile, reading from memory. (stb_vorbis, used
+// before, overflows on damaged setup headers: fuzzing found a write out of
+// its bounds.)
+// Far beyond any clip of the game (its music runs for minutes).
+constexpr std::size_t kMostOggSamples = 48000u * 2 * 60 * 20;
+
+struct MemoryReader {
+    Bytes bytes;
+    std::size_t at = 0;
+};
+
+std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& reader = *static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (reader.bytes.size() - reader.at) / size);
+    std::memcpy(out, reader.bytes.data() + reader.at, items * size);
+    reader.at += items * size;
+    return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& reader = *static_cast<MemoryReader*>(source);
+    const auto size = static_cast<ogg_int64_t>(reader.bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader.at);
+    if (whence == SEEK_END) base = size;
+    if (offset > size || offset < -size) return -1;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    reader.at = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->at); }
+
 std::shared_ptr<AudioClip> decodeOgg(Bytes bytes, const std::string& path, std::string& problem) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        problem = "file too large";
-        return nullptr;
-    }
-    int channels = 0;
-    int rate = 0;
-    short* output = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                &channels, &rate, &output);
-    // The decoder's buffer is released whatever the outcome.
-    std::unique_ptr<short, decltype(&std::free)> owned(output, &std::free);
-    if (frames <= 0 || !output) {
+    MemoryReader reader{bytes, 0};
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
         problem = "Ogg Vorbis stream could not be decoded";
         return nullptr;
     }
+    const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> owned(&file, &ov_clear);
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const int rate = info ? static_cast<int>(info->rate) : 0;
     if (!supportedLayout(channels, rate, problem)) return nullptr;
 
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->sampleRate = rate;
     clip->channels = channels;
-    clip->samples.assign(output, output + static_cast<std::size_t>(frames) * channels);
+    char buffer[8192];
+    for (;;) {
+        int section = 0;
+        const long read = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (read == OV_HOLE) continue;  // a gap in the stream: the rest still plays
+        if (read <= 0) break;           // the end, or damage from here on
+        // A chained stream whose layout changes cannot go on in one clip.
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != channels) break;
+        const std::size_t samples = static_cast<std::size_t>(read) / 2;
+        if (clip->samples.size() + samples > kMostOggSamples) {
+            problem = "Ogg Vorbis stream longer than 20 minutes";
+            return nullptr;
+        }
+        const std::size_t start = clip->samples.size();
+        clip->samples.resize(start + samples);
+        std::memcpy(clip->samples.data() + start, buffer, samples * 2);
+    }
+    // Whole frames only.
+    clip->samples.resize(clip->samples.size() - clip->samples.size() % channels);
+    if (clip->samples.empty()) {
+        problem = "Ogg Vorbis stream could not be decoded";
+        return nullptr;
+    }
     return clip;
 }
 

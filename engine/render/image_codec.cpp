@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <spng.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,56 @@ struct SurfaceDeleter {
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+enum class PictureFormat { Png, Jpeg, Other };
+
+PictureFormat formatOf(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0)
+        return PictureFormat::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return PictureFormat::Jpeg;
+    return PictureFormat::Other;
+}
+
+std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | bytes[at + i];
+    return value;
+}
+
+bool sideFits(std::uint32_t side) { return side > 0 && side <= kMaxDecodedSide; }
+
+// The size the header claims, checked before the decoder allocates for it: a
+// few bytes can claim a picture of gigabytes.
+bool claimedSizeFits(std::span<const std::uint8_t> bytes, PictureFormat format) {
+    if (format == PictureFormat::Png) {
+        // Signature, then the IHDR chunk: length, "IHDR", width, height.
+        if (bytes.size() < 24) return false;
+        return sideFits(bigEndian(bytes, 16, 4)) && sideFits(bigEndian(bytes, 20, 4));
+    }
+    // JPEG: walk the markers to the first start of frame (SOF0..SOF15 but
+    // DHT, JPG and DAC), which holds the height and the width.
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return false;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const std::uint32_t length = bigEndian(bytes, at + 2, 2);
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 9 > bytes.size()) return false;
+            return sideFits(bigEndian(bytes, at + 5, 2)) && sideFits(bigEndian(bytes, at + 7, 2));
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -58,10 +109,17 @@ std::vector<std::uint8_t> encodePng(const Bitmap& bitmap) {
 }
 
 std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+    // PNG and JPEG only: SDL_image would otherwise guess among a dozen more
+    // formats (SVG, XCF, PCX, ...) for whatever bytes a file or a download holds.
+    const PictureFormat format = formatOf(bytes);
+    if (format == PictureFormat::Other || bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        !claimedSizeFits(bytes, format))
+        return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return std::nullopt;
-    SurfacePtr decoded(IMG_Load_RW(stream, 1));
+    SurfacePtr decoded(format == PictureFormat::Png ? IMG_LoadPNG_RW(stream)
+                                                    : IMG_LoadJPG_RW(stream));
+    SDL_RWclose(stream);
     if (!decoded) return std::nullopt;
     if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxDecodedSide ||
         decoded->h > kMaxDecodedSide)

@@ -5,9 +5,10 @@
 // encodePng favours speed over size (compression level 1, no row filters):
 // a full-screen capture encodes in a fraction of the time zlib's defaults
 // take, at about a third more bytes, which suits captures made on the main
-// thread. decodeImage reads PNG and JPEG (and whatever else SDL_image
-// knows); anything it cannot decode gives nullopt and the caller decides
-// what to log and what to show instead.
+// thread. decodeImage reads PNG and JPEG only, and refuses a picture whose
+// header claims more than kMaxDecodedSide on a side before decoding it;
+// anything it cannot decode gives nullopt and the caller decides what to log
+// and what to show instead.
 
 #include <cstdint>
 #include <optional>

@@ -86,5 +86,33 @@ TEST(ImageCodecTest, BytesThatAreNoPictureGiveNothing) {
     }
 }
 
+// Only PNG and JPEG are pictures here; and a header claiming a huge picture
+// is refused before anything is allocated for it.
+TEST(ImageCodecTest, OtherFormatsAndHugeClaimsGiveNothing) {
+    auto bytesOf = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    std::vector<std::uint8_t> hugePng = encodePng(gradient(4, 4));
+    hugePng[16] = 0x00, hugePng[17] = 0x01, hugePng[18] = 0x86, hugePng[19] = 0xA0;  // 100000 wide
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    std::vector<std::uint8_t> bmp(4096);
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), int(bmp.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(surface, out, 0), 0);
+    bmp.resize(std::size_t(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"a BMP", bmp},
+        {"SVG text", bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>")},
+        {"a PNG claiming 100000 pixels across", hugePng},
+        {"a JPEG start with no frame", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(decodeImage(c.bytes)) << c.what;
+}
+
 }  // namespace
 }  // namespace engine::testing
