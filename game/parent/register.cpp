@@ -1,6 +1,7 @@
 #include "game/parent/register.h"
 
 #include "engine/core/registry.h"
+#include "game/parent/cp_demo.h"
 #include "game/parent/cp_detail.h"
 #include "game/parent/cp_item.h"
 #include "game/parent/cp_manager.h"
@@ -34,6 +35,7 @@ void registerParentComponents(engine::ComponentRegistry& registry) {
     registry.add<CPNS::ExLocale>();
     registry.add<CPNS::ZhOnly>();
     registry.add<CPNS::XJPJ>();
+    registry.add<CPNS::CPDemo>();
     registry.add<CPNS::NetApp>();
     registry.add<CPNS::GetNetApp>();
     registry.add<Vorn::CPNS::LoadingCpManager>();

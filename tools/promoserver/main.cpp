@@ -2,7 +2,7 @@
 // on 127.0.0.1 with a certificate authority made at start, for demos and
 // play-tests of the promotion area:
 //   promoserver --content DIR [--port N] [--certs DIR] [--fault PREFIX=MODE]...
-// MODE is fail, stall, hold, truncate, huge or huge-chunked. The game trusts
+// MODE is fail, stall, hold, truncate, huge, huge-chunked or slow. The game trusts
 // the server with --ca-file <certs>/ca.pem and goes there with --promo-host.
 
 #include <csignal>
@@ -21,7 +21,7 @@ void onSignal(int) { stopRequested = 1; }
 
 int usage() {
     std::cerr << "usage: promoserver --content DIR [--port N] [--certs DIR] [--fault PREFIX=MODE]...\n"
-                 "  MODE: fail, stall, hold, truncate, huge, huge-chunked\n";
+                 "  MODE: fail, stall, hold, truncate, huge, huge-chunked, slow\n";
     return 2;
 }
 
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     const std::map<std::string, promo::Fault> modes = {
         {"fail", promo::Fault::Fail},         {"stall", promo::Fault::Stall},
         {"hold", promo::Fault::Hold},         {"truncate", promo::Fault::Truncate},
-        {"huge", promo::Fault::Huge},         {"huge-chunked", promo::Fault::HugeChunked}};
+        {"huge", promo::Fault::Huge},         {"huge-chunked", promo::Fault::HugeChunked},
+        {"slow", promo::Fault::Slow}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();

@@ -142,6 +142,17 @@ PromoServer::PromoServer(std::filesystem::path contentFolder,
                 });
             return;
         }
+        if (fault == Fault::Slow) {
+            auto whole = std::make_shared<std::string>(std::move(*body));
+            response.set_content_provider(
+                whole->size(), type,
+                [whole](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    const std::size_t piece = std::min<std::size_t>(512, whole->size() - offset);
+                    return sink.write(whole->data() + offset, piece);
+                });
+            return;
+        }
         response.set_content(*body, type);
     });
     server_->set_read_timeout(5, 0);

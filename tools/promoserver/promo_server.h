@@ -9,8 +9,9 @@
 // document can name icons on the server whatever port it got.
 //
 // Each path prefix can be told to misbehave: answer 500, stall until the
-// server stops, hold the answer until released, cut the body short, or send
-// a body of 100 MB (with or without a length up front). A path can also be
+// server stops, hold the answer until released, cut the body short, send
+// a body of 100 MB (with or without a length up front), or send the body
+// slowly (512 bytes every 10 ms). A path can also be
 // given a body of its own. The server counts the requests per path and the
 // most answers it was working on at once.
 
@@ -32,7 +33,7 @@ class SSLServer;
 
 namespace promo {
 
-enum class Fault { None, Fail, Stall, Hold, Truncate, Huge, HugeChunked };
+enum class Fault { None, Fail, Stall, Hold, Truncate, Huge, HugeChunked, Slow };
 
 class PromoServer {
   public:
