@@ -2,9 +2,9 @@
 # Kills the game (SIGKILL) at random moments while it downloads promotion
 # icons from a slow local server, again and again, and checks after every
 # kill that the icon index still reads whole and that every icon it names is
-# exactly what the server sent (no half-written icon is ever used). Every
-# third round starts from an empty data folder so there is always something
-# to download. A last run without a kill must start cleanly on what is left.
+# exactly what the server sent (no half-written icon is ever used). Each kill
+# comes a random moment after a download has begun; every third round starts
+# from an empty data folder so there is always something to download. A last run without a kill must start cleanly on what is left.
 #   scripts/promo_kill_loop.sh [ROUNDS]      (default 30; CI runs a few)
 # BUILD names the build folder (default build/asan).
 set -euo pipefail
@@ -16,7 +16,9 @@ for binary in app/tinytown tools/promoserver/promoserver tools/promoserver/promo
 done
 work="$(mktemp -d "${TMPDIR:-/tmp}/promo-kill.XXXXXX")"
 server_pid=""
+game_pid=""
 cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -35,24 +37,35 @@ done
 url="$(sed -n 's/^serving .* at \(https:[^ ]*\)$/\1/p' "$work/server.log")"
 [ -n "$url" ] || { echo "the promotion server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
-run_game() {  # frames
-  "$build/app/tinytown" --headless --frames "$1" --data-dir "$work/data" \
-    --promo-host "$url" --ca-file "$work/certs/ca.pem" > "$work/game.log" 2>&1
-}
+game=("$build/app/tinytown" --headless --data-dir "$work/data" --promo-host "$url"
+      --ca-file "$work/certs/ca.pem")
 
 for round in $(seq "$rounds"); do
   if [ $((round % 3)) -eq 1 ]; then rm -rf "$work/data"; fi
-  run_game 100000000 &
+  # The game itself in the background ($! is its own id, so the kill reaches it).
+  "${game[@]}" --frames 100000000 > "$work/game.log" 2>&1 &
   game_pid=$!
-  sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.5 + rand() * 2.5 }')"
+  # Wait until a download is under way (a partial file appears), then kill
+  # it a random moment later: inside a download, between two, or while the
+  # index is written.
+  for _ in $(seq 300); do
+    ls "$work/data/promos/icons" 2>/dev/null | grep -q '\.part' && break
+    sleep 0.05
+  done
+  sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", rand() * 0.8 }')"
   kill -KILL "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
+  game_pid=""
   echo -n "round $round: "
   "$build/tools/promoserver/promo_cache_check" "$work/data" "$work/content"
 done
 
 # What the kills left must start cleanly and finish the downloads.
-run_game 600
+if ! "${game[@]}" --frames 600 > "$work/game.log" 2>&1; then
+  echo "the game did not run cleanly on what the kills left:" >&2
+  tail -20 "$work/game.log" >&2
+  exit 1
+fi
 echo -n "after a clean run: "
 "$build/tools/promoserver/promo_cache_check" "$work/data" "$work/content"
 if ls "$work/data/promos/icons" 2>/dev/null | grep -q '\.part'; then
