@@ -12,4 +12,6 @@ cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
 [ -f build/tsan/build.ninja ] || cmake --preset tsan
 cmake --build --preset tsan
-ctest --preset tsan -j "$(nproc)"
+# Without address randomisation: this compiler's thread sanitizer cannot map
+# its shadow memory on kernels that randomise more address bits.
+setarch "$(uname -m)" -R ctest --preset tsan -j "$(nproc)"
