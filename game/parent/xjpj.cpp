@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/context.h"
+#include "game/ads/in_app_review.h"
 #include "game/core/prefs.h"
 
 namespace town::CPNS {
@@ -24,9 +25,8 @@ void XJPJ::start() {
 }
 
 void XJPJ::requestReview() {
-    ReviewStarter& starter = context().single<ReviewStarter>();
-    if (starter.start) starter.start();
-    else context().log().info("Review requested: no review flow installed");
+    InAppReview& review = InAppReview::Instance();
+    review.startCoroutine(review.Review_IEnu());
 }
 
 }  // namespace town::CPNS

@@ -3,20 +3,12 @@
 // first time the player enters a game after a start ("RoomIndex" 1, moved
 // on to 2) and at the third start of the app ("PlayGame" 3, moved on to 4),
 // so each request happens at most once.
-//
-// The review itself is the start-up consent and review part's timed routine
-// (InAppReview.Review_IEnu); until that part is installed, XJPJ hands the
-// request to ReviewStarter, whose default writes a log line.
-
-#include <functional>
+// Each request starts InAppReview's timed routine Review_IEnu on its single
+// instance.
 
 #include "engine/core/component.h"
 
 namespace town::CPNS {
-
-struct ReviewStarter {
-    std::function<void()> start;
-};
 
 class XJPJ : public engine::Behaviour {
     ENGINE_COMPONENT(XJPJ)

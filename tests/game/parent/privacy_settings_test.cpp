@@ -35,10 +35,11 @@ TEST(XJPJTest, ReviewsAtTheFirstGameEntryAndTheThirdStartOnlyOnce) {
         ParentWorld world;
         prefs::setInt(world.context, "RoomIndex", c.room);
         prefs::setInt(world.context, "PlayGame", c.play);
-        int reviews = 0;
-        world.context.single<ReviewStarter>().start = [&] { ++reviews; };
         engine::Object::createRoot(world.context, "review").addComponent<XJPJ>();
-        world.frames(1);
+        world.frames(2);
+        // Without a review service each review routine ends at once with this line.
+        int reviews = 0;
+        for (const auto& line : world.context.log().recent()) reviews += line.text == "StoreNotFound";
         EXPECT_EQ(reviews, c.reviews);
         EXPECT_EQ(prefs::getInt(world.context, "RoomIndex"), c.roomAfter);
         EXPECT_EQ(prefs::getInt(world.context, "PlayGame"), c.playAfter);
