@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/resources/png_decode.h"
+
 namespace engine {
 
 namespace {
@@ -115,10 +117,14 @@ std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes) {
     if (format == PictureFormat::Other || bytes.size() > static_cast<std::size_t>(INT_MAX) ||
         !claimedSizeFits(bytes, format))
         return std::nullopt;
+    // PNG through libspng: SDL_image's libpng path spent minutes in inflate on
+    // a 1 KB file whose IDAT length ran past its end (found by fuzzing).
+    if (format == PictureFormat::Png) {
+        return decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return std::nullopt;
-    SurfacePtr decoded(format == PictureFormat::Png ? IMG_LoadPNG_RW(stream)
-                                                    : IMG_LoadJPG_RW(stream));
+    SurfacePtr decoded(IMG_LoadJPG_RW(stream));
     SDL_RWclose(stream);
     if (!decoded) return std::nullopt;
     if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxDecodedSide ||
