@@ -9,6 +9,7 @@
 #include "game/life/register.h"
 #include "game/map/register.h"
 #include "game/parent/register.h"
+#include "game/photo/register.h"
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
@@ -27,6 +28,7 @@ void setUpGame(engine::Context& context) {
     town::registerBookComponents(registry);
     town::registerParentComponents(registry);
     town::registerTutorialComponents(registry);
+    town::registerPhotoComponents(registry);
     town::installHost(context);
     town::installScenes(context);
     town::installTiles(context);

@@ -38,7 +38,7 @@ struct Touch {
 };
 
 // Back is the keyboard's backspace; the phone's back key reads as Escape.
-enum class Key { Escape, Home, Menu, Back, F11, Space, Enter, Left, Right, Up, Down, Other };
+enum class Key { Escape, Home, Menu, Back, F11, Space, Enter, Left, Right, Up, Down, F12, Other };
 
 class Input {
   public:

@@ -13,7 +13,7 @@ constexpr std::pair<std::string_view, Key> kNames[] = {
     {"Escape", Key::Escape},  {"Home", Key::Home}, {"Menu", Key::Menu},   {"Back", Key::Back},
     {"Backspace", Key::Back}, {"F11", Key::F11},   {"Space", Key::Space}, {"Enter", Key::Enter},
     {"Return", Key::Enter},   {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},
-    {"Down", Key::Down},
+    {"Down", Key::Down},      {"F12", Key::F12},
 };
 
 }  // namespace

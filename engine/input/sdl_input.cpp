@@ -40,6 +40,8 @@ std::optional<Key> keyOf(SDL_Keycode code) {
             return Key::Back;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_F12:
+            return Key::F12;
         case SDLK_SPACE:
             return Key::Space;
         case SDLK_RETURN:

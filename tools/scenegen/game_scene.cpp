@@ -303,6 +303,16 @@ Json uiCanvas() {
                Json::array({image("UI/Game/Back"), button(), {{"type", "EscapeBack"}}})));
     children.push_back(object("tujian", rect(vec(100, -270), vec(156, 156), vec(0, 1)),
                               Json::array({image("UI/Game/tujian"), button()})));
+    // The town photo: its button under the book's, and the white flash over
+    // everything (shown only while a photo is taken).
+    children.push_back(
+        object("camera", rect(vec(100, -430), vec(144, 144), vec(0, 1)),
+               Json::array({image("UI/Game/camera"), button(),
+                            {{"type", "TownPhoto"}, {"flash", "../flash"}}})));
+    Json flash = object("flash", stretch(),
+                        Json::array({{{"type", "Image"}, {"raycastTarget", false}}}));
+    flash["active"] = false;
+    children.push_back(flash);
     return object(
         "Canvas", rect(vec(0, 0), vec(1920, 1080)),
         Json::array(

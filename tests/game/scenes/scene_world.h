@@ -23,6 +23,7 @@
 #include "game/life/register.h"
 #include "game/map/register.h"
 #include "game/parent/register.h"
+#include "game/photo/register.h"
 #include "game/scenes/register.h"
 #include "game/screen/register.h"
 #include "game/tiles/register.h"
@@ -51,6 +52,7 @@ class SceneWorld : public ScreenWorld {
         registerScenesComponents(registry);
         registerParentComponents(registry);
         registerTutorialComponents(registry);
+        registerPhotoComponents(registry);
         auto& resources = *context.findSingle<engine::Resources>();
         engine::installAnim(context, resources);
         if (assetRoot.empty()) copyLayouts();
