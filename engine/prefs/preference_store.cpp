@@ -137,10 +137,17 @@ bool PreferenceStore::flushAndWait() {
 bool PreferenceStore::hasUnflushedChanges() const { return dirty_ || writer_.lastWriteFailed(); }
 
 void PreferenceStore::logWriteFailures() {
-    for (const std::string& problem : writer_.takeFailures()) {
-        log_.error("Could not save preferences to " + file_.string() + " (" + problem +
+    const std::vector<std::string> failures = writer_.takeFailures();
+    if (!failures.empty() && !failureReported_) {
+        failureReported_ = true;
+        log_.error("Could not save preferences to " + file_.string() + " (" + failures.front() +
                    "); the last saved copy stays on disk and the changes are kept for the next "
                    "flush");
+    }
+    if (failureReported_ && failures.empty() && !writer_.lastWriteFailed() &&
+        !hasUnflushedChanges()) {
+        failureReported_ = false;
+        log_.info("Preferences saved again to " + file_.string());
     }
 }
 

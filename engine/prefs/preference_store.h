@@ -125,6 +125,10 @@ class PreferenceStore {
     // backup. Used by the writer thread during a write, and by load() only
     // once the writer is idle.
     bool mainIsGood_ = false;
+    // A full disk fails every flush alike: the first failure is logged, the
+    // rest of the run of failures is not, and the write that succeeds after
+    // them says so.
+    bool failureReported_ = false;
     // Last: it stops before the members its write function uses.
     PreferenceWriter writer_;
 };

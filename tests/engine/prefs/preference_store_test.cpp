@@ -397,6 +397,10 @@ TEST_F(PreferenceStoreTest, a_failed_flush_is_reported_and_loses_nothing) {
         store.setString("name", "第三");
         store.flush();
         EXPECT_FALSE(store.waitForFlushes());
+        // Failing again and again (a full disk) is said once.
+        store.setInt("generation", 3);
+        store.flush();
+        EXPECT_FALSE(store.waitForFlushes());
         ASSERT_EQ(log.recent().size(), 1u);
         EXPECT_EQ(log.recent()[0].level, LogLevel::Error);
         EXPECT_NE(log.recent()[0].text.find(file().string()), std::string::npos);
@@ -419,7 +423,8 @@ TEST_F(PreferenceStoreTest, a_failed_flush_is_reported_and_loses_nothing) {
         EXPECT_EQ(reloaded.load(), PreferenceStore::LoadResult::Loaded);
         EXPECT_EQ(reloaded.getInt("generation"), 3);
         EXPECT_EQ(reloaded.getString("name"), "第三");
-        EXPECT_TRUE(log.recent().empty());
+        ASSERT_EQ(log.recent().size(), 1u);
+        EXPECT_EQ(log.recent()[0].text, "Preferences saved again to " + file().string());
         log.drain();
     }
 }
