@@ -128,5 +128,39 @@ TEST(HostileDataScenario, LinksPipesAndDevicesInTheDataFolderAreNeverFollowed) {
     }
 }
 
+// A store no game wrote: a slot count of 2^31 - 1, a map name that climbs
+// out of the data folder, a cell naming no kind and a 1 MB text. The game
+// starts, lists what it can, and touches nothing outside its folder.
+TEST(HostileDataScenario, AHostileStoreStartsAndStaysInsideTheDataFolder) {
+    Scenario scenario;
+    const fs::path data = scenario.dataFolder();
+    fs::create_directories(data);
+    {
+        Log log;
+        PreferenceStore store(data / "prefs.dat", log);
+        store.load();
+        store.setInt("FirstOpenGame", 1);
+        store.setInt("Teach", 1);
+        store.setInt("mapnumber", 2147483647);
+        store.setString("Map_Number_1", "../../x");
+        store.setString("Map_Number_2", "map_2");
+        store.setString("map_2_3_3", "NoSuchKind");
+        store.setString("map_2_4_4", std::string(1 << 20, 'a'));
+        ASSERT_TRUE(store.flushAndWait());
+    }
+    const auto before = std::distance(fs::directory_iterator(scenario.folder()), {});
+    const BinaryRun run = scenario.run(
+        {"--headless", "--data-dir", data.string(), "--assets", TOWN_ASSET_DIR, "--scene", "Intro",
+         "--lang", "English", "--script", scenarioScript("open_map_list.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const auto list = scenario.readJson("list.json");
+    EXPECT_EQ(list["scene"], "SelectMap");
+    EXPECT_TRUE(logHas(list, "warning", "Stored map count 2147483647 is outside 0 to 6: read as 6"));
+    EXPECT_FALSE(fs::exists(scenario.folder().parent_path() / "x.png"));
+    EXPECT_FALSE(fs::exists(scenario.folder() / "x.png"));
+    // The run added only its own files beside the data folder: the dump and stderr.
+    EXPECT_LE(std::distance(fs::directory_iterator(scenario.folder()), {}), before + 2);
+}
+
 }  // namespace
 }  // namespace engine::testing
