@@ -28,6 +28,7 @@
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_backend.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 #include "engine/services/install.h"
 
@@ -93,7 +94,7 @@ bool Application::open(std::string& error) {
     platform.language = options_.language;
     platform.dataFolder = options_.dataFolder;
     platform.headless = options_.headless;
-    engine::AppInfo* info = engine::installPlatform(context, platform);
+    engine::AppInfo* info = engine::platform::install(context, platform);
     if (!info) {
         error = context.log().recent().empty() ? "the platform could not be set up"
                                                : context.log().recent().back().text;
@@ -193,7 +194,7 @@ engine::Resources* Application::openAssets(std::string& error) {
         context_->log().warning("Asset folder not found: " + folder.string() +
                                 " (no scenes, pictures or sounds)");
     }
-    engine::Resources& resources = engine::installResources(*context_, folder);
+    engine::Resources& resources = engine::resources::install(*context_, folder);
     if (options_.scene && !resources.hasTemplate("Scenes/" + *options_.scene)) {
         error = "--scene " + *options_.scene + ": no such scene in " + folder.string();
         return nullptr;

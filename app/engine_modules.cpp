@@ -4,22 +4,31 @@
 #include <string>
 
 #include "app/showcase_controller.h"
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/audio/audio_codec.h"
-#include "engine/audio/register.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
-#include "engine/fx/register.h"
+#include "engine/fx/install.h"
 #include "engine/input/install.h"
-#include "engine/physics/register.h"
-#include "engine/render/register.h"
+#include "engine/physics/install.h"
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 
 namespace app {
 
 namespace {
+
+// The engine modules in layer order; each registers its components and
+// hooks its frame stages once.
+constexpr void (*kEngineModules[])(engine::Context&) = {
+    engine::input::install,   engine::render::install, engine::ui::install, engine::audio::install,
+    engine::physics::install, engine::anim::install,   engine::fx::install, engine::tween::install,
+};
 
 void connectResources(engine::Context& context, engine::Resources& resources) {
     engine::Log& log = context.log();
@@ -31,29 +40,18 @@ void connectResources(engine::Context& context, engine::Resources& resources) {
             if (clip && !problem.empty()) log.warning("Audio clip " + path + ": " + problem);
             return engine::ClipRef(clip);
         });
-    engine::installAnim(context, resources);
+    engine::connectAnimSources(context, resources);
 }
 
 }  // namespace
 
 void installEngineModules(engine::Context& context, engine::RenderBackend& backend,
                           engine::Resources& resources, SoundOutput sound) {
-    engine::ComponentRegistry& registry = context.registry();
-    engine::installInput(context);
-    engine::registerRenderComponents(registry);
-    engine::installRender(context, backend);
-    engine::registerUiComponents(registry);
-    engine::installUi(context);
-    engine::registerAudioComponents(registry);
-    engine::installAudio(context, sound == SoundOutput::Device ? engine::AudioBackendKind::Device
-                                                               : engine::AudioBackendKind::Virtual);
-    engine::registerPhysicsComponents(registry);
-    engine::installPhysics(context);
-    engine::registerAnimComponents(registry);
-    engine::registerFxComponents(registry);
-    engine::installTweens(context);
+    for (auto install : kEngineModules) install(context);
+    engine::attachRenderBackend(context, backend);
+    if (sound == SoundOutput::Device) engine::openAudioDevice(context);
     // The showcase scene's own behaviour, so the engine can be shown without the game.
-    registry.add<ShowcaseController>();
+    context.registry().add<ShowcaseController>();
     connectResources(context, resources);
 }
 

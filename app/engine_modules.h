@@ -1,8 +1,9 @@
 #pragma once
-// Every engine module's components registered by name and its frame hooks
-// installed, in one place, so that a run and an in-process test set up the
-// same engine. The modules that read assets (sounds, animations) are
-// connected to the resource loader here.
+// Every engine module installed (its components registered by name, its
+// frame hooks added) in layer order, in one place, so that a run and an
+// in-process test set up the same engine. The run's choices follow: the
+// render backend, the sound device, and the resource loader as the source of
+// sounds and animations.
 
 namespace engine {
 class Context;

@@ -11,10 +11,12 @@
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/render/headless_backend.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
+#include "engine/resources/install.h"
 #include "engine/resources/object_builder.h"
 #include "engine/resources/resources.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 
 namespace {
 
@@ -23,10 +25,11 @@ struct World {
     engine::HeadlessBackend backend{64, 48, context.log()};
     World() {
         context.log().setEchoToStderr(false);
-        engine::installRender(context, backend);
-        engine::installUi(context);
+        engine::render::install(context);
+        engine::attachRenderBackend(context, backend);
+        engine::ui::install(context);
         // No asset folder: nested templates and pictures are simply not found.
-        engine::installResources(context, std::filesystem::temp_directory_path() / "no-assets");
+        engine::resources::install(context, std::filesystem::temp_directory_path() / "no-assets");
     }
 };
 

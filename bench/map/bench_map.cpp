@@ -32,26 +32,27 @@
 #include <vector>
 
 #include "engine/audio/audio_codec.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
-#include "engine/fx/register.h"
-#include "engine/physics/register.h"
+#include "engine/fx/install.h"
+#include "engine/physics/install.h"
 #include "engine/platform/app_info.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/recipe.h"
 #include "game/core/game_manager.h"
-#include "game/core/recipe.h"
-#include "game/core/register.h"
+#include "game/core/install.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
-#include "game/map/register.h"
+#include "game/map/install.h"
 #include "game/map/set_game_unit.h"
 #include "bench/support/sample_stats.h"
 
@@ -109,21 +110,19 @@ class MapBench {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         context.log().setEchoToStderr(false);
-        auto& registry = context.registry();
-        engine::registerRenderComponents(registry);
-        engine::registerUiComponents(registry);
-        engine::registerAudioComponents(registry);
-        engine::registerPhysicsComponents(registry);
-        engine::registerFxComponents(registry);
-        town::registerCoreComponents(registry);
-        town::registerMapComponents(registry);
-        auto& resources = engine::installResources(context, TOWN_ASSET_DIR);
+        engine::render::install(context);
+        engine::ui::install(context);
+        engine::audio::install(context);
+        engine::physics::install(context);
+        engine::fx::install(context);
+        town::core::install(context);
+        town::map::install(context);
+        auto& resources = engine::resources::install(context, TOWN_ASSET_DIR);
         resources.setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);
             });
-        engine::installPhysics(context);
-        engine::installTweens(context);
+        engine::tween::install(context);
         context.setSingle(std::make_shared<engine::AppInfo>(
             engine::DeviceProfile::Desktop, engine::SystemLanguage::English, "bench", data));
         store = &context.setSingle(

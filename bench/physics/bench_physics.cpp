@@ -30,8 +30,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
 
 namespace {
@@ -78,7 +78,8 @@ Object& cell(Object& map, std::mt19937& random, float side) {
 std::unique_ptr<Town> buildTown(int count, float side) {
     auto town = std::make_unique<Town>();
     town->context = std::make_unique<Context>(static_cast<std::uint32_t>(count));
-    town->world = &installPhysics(*town->context);
+    physics::install(*town->context);
+    town->world = &town->context->single<PhysicsWorld>();
     town->side = side;
     town->count = count;
     std::mt19937 random(static_cast<unsigned>(count) * 7919u + static_cast<unsigned>(side));

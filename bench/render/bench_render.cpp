@@ -35,7 +35,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_rasterizer.h"
@@ -127,7 +127,8 @@ std::shared_ptr<Bitmap> pictureOfKind(int kind) {
 struct Scene {
     explicit Scene(engine::RenderBackend& backend) {
         context.log().setEchoToStderr(false);
-        system = &engine::installRender(context, backend);
+        engine::render::install(context);
+        system = &engine::attachRenderBackend(context, backend);
         engine::Object& cameraObject = engine::Object::createRoot(context, "Main Camera");
         cameraObject.transform().setLocalPosition({0, 0, -10});
         camera = &cameraObject.addComponent<engine::Camera>();

@@ -20,19 +20,20 @@
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/register.h"
+#include "engine/physics/install.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
 #include "engine/render/render_system.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "engine/ui/text.h"
 #include "bench/support/sample_stats.h"
 
@@ -66,12 +67,12 @@ struct Showcase {
 
     Showcase() {
         context.log().setEchoToStderr(false);
-        auto& resources = engine::installResources(context, TOWN_ASSET_DIR);
-        engine::registerRenderComponents(context.registry());
-        engine::installRender(context, backend);
-        engine::installUi(context);
-        engine::installPhysics(context);
-        engine::installTweens(context);
+        auto& resources = engine::resources::install(context, TOWN_ASSET_DIR);
+        engine::render::install(context);
+        engine::attachRenderBackend(context, backend);
+        engine::ui::install(context);
+        engine::physics::install(context);
+        engine::tween::install(context);
 
         engine::Object& cameraObject = engine::Object::createRoot(context, "Main Camera");
         cameraObject.setTag("MainCamera");

@@ -10,9 +10,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/object_builder.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
+#include "game/base/map_keys.h"
 #include "game/core/game_manager.h"
-#include "game/core/map_keys.h"
 #include "game/map/game_pos_unit.h"
 
 namespace bench {

@@ -1,24 +1,16 @@
 #include "engine/anim/install.h"
 
+#include "engine/anim/armature.h"
+#include "engine/anim/armature_renderer.h"
 #include "engine/core/context.h"
-#include "engine/resources/resources.h"
+#include "engine/core/install_once.h"
 
-namespace engine {
+namespace engine::anim {
 
-void installAnim(Context& context, SpriteResolver::Resolve resolveSprite,
-                 AnimationLibrary::Loader loadData) {
-    context.single<SpriteResolver>().resolve = std::move(resolveSprite);
-    context.single<AnimationLibrary>().setLoader(std::move(loadData));
+void install(Context& context) {
+    if (!firstInstall(context, "engine/anim")) return;
+    context.registry().add<Armature>();
+    context.registry().add<ArmatureRenderer>();
 }
 
-void installAnim(Context& context, Resources& resources) {
-    installAnim(
-        context, [&resources](const std::string& path) { return resources.sprite(path); },
-        [&resources](const std::string& path) -> std::optional<nlohmann::json> {
-            auto data = resources.objectTemplate(path);
-            if (!data) return std::nullopt;
-            return data->tree;
-        });
-}
-
-}  // namespace engine
+}  // namespace engine::anim

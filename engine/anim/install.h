@@ -1,19 +1,14 @@
 #pragma once
-// Connects armatures to the assets: where animation data and pictures come
-// from. The resource loader provides both functions.
-
-#include "engine/anim/animation_library.h"
-#include "engine/anim/sprite_resolver.h"
+// The animation module in a context: the component types templates can name
+// (Armature, ArmatureRenderer). Where their pictures and animation data come
+// from is connected apart (anim_sources.h).
 
 namespace engine {
-
 class Context;
-class Resources;
+}
 
-void installAnim(Context& context, SpriteResolver::Resolve resolveSprite,
-                 AnimationLibrary::Loader loadData);
+namespace engine::anim {
 
-// The usual source: pictures and animation data from the resource loader.
-void installAnim(Context& context, Resources& resources);
+void install(Context& context);
 
-}  // namespace engine
+}  // namespace engine::anim

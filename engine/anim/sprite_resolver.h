@@ -1,6 +1,6 @@
 #pragma once
 // Turns a picture's resource path into the picture. The resource loader
-// provides the function (installAnim); tests give their own. A path that
+// provides the function (connectAnimSources); tests give their own. A path that
 // does not resolve yields none.
 
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -43,6 +44,17 @@ void AudioMixer::sourceResumed(const AudioSource& source) {
 
 void AudioMixer::sourceSettingsChanged(const AudioSource& source) {
     if (device_) device_->refresh(source);
+}
+
+AudioMixer& openAudioDevice(Context& context) {
+    AudioMixer& mixer = context.single<AudioMixer>();
+    if (mixer.device()) return mixer;
+    auto device = AudioDevice::open(context.log());
+    if (!device) return mixer;
+    context.log().info("Audio device open: " + device->driverName() + " driver at " +
+                       std::to_string(device->sampleRate()) + " Hz");
+    mixer.attachDevice(std::move(device));
+    return mixer;
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ namespace engine {
 
 class AudioDevice;
 class AudioSource;
+class Context;
 
 // One clip start: the clip's resource path, its loop flag, and the id of the
 // source that plays it (AudioSource::id()).
@@ -63,5 +64,10 @@ class AudioMixer {
     std::unique_ptr<AudioDevice> device_;
     int lastSourceId_ = 0;
 };
+
+// Opens the sound device (SDL_mixer, falling back to SDL's dummy driver
+// without a sound card) for the context's mixer, unless one is open. When
+// even that fails the error is logged and sound stays virtual.
+AudioMixer& openAudioDevice(Context& context);
 
 }  // namespace engine

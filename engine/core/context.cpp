@@ -40,7 +40,7 @@ Context& Context::current() {
 
 bool Context::hasCurrent() { return currentContext != nullptr; }
 
-void Context::registerBehaviour(Behaviour& behaviour) { behaviours_.emplace_back(&behaviour); }
+void Context::trackBehaviour(Behaviour& behaviour) { behaviours_.emplace_back(&behaviour); }
 
 void Context::queueStart(Behaviour& behaviour) {
     behaviour.startQueued_ = true;

@@ -80,7 +80,7 @@ class Context {
     }
 
     // Lifecycle bookkeeping (used by Object and Lifecycle).
-    void registerBehaviour(Behaviour& behaviour);
+    void trackBehaviour(Behaviour& behaviour);
     void queueStart(Behaviour& behaviour);
     void queueDestroy(Object& object);
     void queueDestroy(Component& component);

@@ -29,7 +29,7 @@ void Lifecycle::activateBehaviour(Behaviour& b) {
     if (b.isDestroyed() || b.destroyPending_) return;
     if (!b.awoken_) {
         b.awoken_ = true;
-        b.context().registerBehaviour(b);
+        b.context().trackBehaviour(b);
         b.awake();
     }
     if (b.isDestroyed() || !b.enabled() || b.enableSent_) return;

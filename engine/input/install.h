@@ -1,12 +1,13 @@
 #pragma once
-// Puts the input state into the context (context.single<Input>()) and samples
-// it at the start of every frame.
+// The input module in a context: the input state (context.single<Input>()),
+// sampled at the start of every frame.
 
 namespace engine {
-
 class Context;
-class Input;
+}
 
-Input& installInput(Context& context);
+namespace engine::input {
 
-}  // namespace engine
+void install(Context& context);
+
+}  // namespace engine::input

@@ -71,8 +71,6 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     for (const Contact& c : ended) reportExit(c, true);
 }
 
-bool PhysicsWorld::markHooked() { return !std::exchange(hooked_, true); }
-
 void PhysicsWorld::step() {
     gatherLiveColliders();
     findContacts(found_);

@@ -79,9 +79,6 @@ class PhysicsWorld {
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
 
-    // True the first time: installPhysics hooks the world once per context.
-    bool markHooked();
-
   private:
     struct Contact {
         std::uint64_t first = 0, second = 0;  // serials, first < second
@@ -115,7 +112,6 @@ class PhysicsWorld {
     std::vector<Handle<Collider>> colliders_;
     std::vector<Contact> contacts_;  // sorted by key
     std::uint64_t nextSerial_ = 0;
-    bool hooked_ = false;
 
     // Working storage of a step, kept to spare allocations.
     std::vector<LiveCollider> live_;

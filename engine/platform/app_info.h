@@ -1,7 +1,7 @@
 #pragma once
 // Facts about the running application that the game asks for: platform,
 // device type, system language, application id, persistent data folder and
-// screen size. One instance lives in the context (installPlatform puts it
+// screen size. One instance lives in the context (platform::install puts it
 // there); the screen size follows the render backend.
 
 #include <filesystem>
@@ -27,7 +27,7 @@ class AppInfo {
     // "English", "ChineseSimplified", ...: the game tests these names.
     std::string systemLanguageName() const;
     const std::string& applicationId() const { return applicationId_; }
-    // Absolute; the folder exists once installPlatform has run.
+    // Absolute; the folder exists once platform::install has run.
     const std::filesystem::path& persistentDataPath() const { return dataPath_; }
 
     int screenWidth() const { return screenWidth_; }

@@ -40,7 +40,11 @@ void attachLogSinks(Context& context, const std::filesystem::path& folder) {
 
 }  // namespace
 
-AppInfo* installPlatform(Context& context, const PlatformOptions& options) {
+}  // namespace engine
+
+namespace engine::platform {
+
+AppInfo* install(Context& context, const PlatformOptions& options) {
     auto folder = persistentDataFolder(options.applicationId, options.dataFolder, options.env);
     if (!folder) {
         context.log().error("No persistent data folder: neither HOME nor XDG_DATA_HOME is set");
@@ -76,4 +80,4 @@ AppInfo* installPlatform(Context& context, const PlatformOptions& options) {
     return &info;
 }
 
-}  // namespace engine
+}  // namespace engine::platform

@@ -28,9 +28,14 @@ struct PlatformOptions {
     EnvLookup env = processEnvironment();
 };
 
+}  // namespace engine
+
+namespace engine::platform {
+
 // The installed AppInfo, or nullptr (with an error line in the log) when the
 // data folder cannot be found or created (a run has nowhere to keep its
 // data) or another copy is running with it (engine/platform/data_folder_lock.h).
-AppInfo* installPlatform(Context& context, const PlatformOptions& options);
+// The one module installer that takes the run's choices with the context.
+AppInfo* install(Context& context, const PlatformOptions& options);
 
-}  // namespace engine
+}  // namespace engine::platform

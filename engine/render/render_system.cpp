@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
@@ -64,6 +65,14 @@ void collectRoots(Object& object, std::vector<Object*>& out) {
 
 RenderSystem::RenderSystem(Context& context, RenderBackend& backend)
     : context_(context), backend_(&backend) {}
+
+RenderSystem& attachRenderBackend(Context& context, RenderBackend& backend) {
+    if (auto* existing = context.findSingle<RenderSystem>()) {
+        existing->setBackend(backend);
+        return *existing;
+    }
+    return context.setSingle(std::make_shared<RenderSystem>(context, backend));
+}
 
 Vec2 RenderSystem::screenSize() const { return backend_->screenSize(); }
 

@@ -61,6 +61,10 @@ class RenderSystem {
     RenderBackend* backend_;
 };
 
+// Makes the context's RenderSystem drawing through `backend`, which must
+// outlive the context's frames, or switches the one there to it.
+RenderSystem& attachRenderBackend(Context& context, RenderBackend& backend);
+
 // A capture through the context's render step: `camera` into `target`.
 // Logs an error and leaves the target as it is when no render step is installed.
 void renderCameraInto(Camera& camera, RenderTarget& target);

@@ -132,17 +132,4 @@ std::optional<std::string> Resources::text(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-Resources& installResources(Context& context, std::filesystem::path root) {
-    auto& resources =
-        context.setSingle(std::make_shared<Resources>(std::move(root), context.log()));
-    context.scenes().setSceneLoader([](Context& c, const std::string& name) {
-        auto* resources = c.findSingle<Resources>();
-        auto scene = resources ? resources->objectTemplate("Scenes/" + name) : nullptr;
-        if (!scene) return false;
-        buildScene(c, *scene);
-        return true;
-    });
-    return resources;
-}
-
 }  // namespace engine

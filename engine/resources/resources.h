@@ -62,8 +62,4 @@ class Resources {
     std::map<std::string, bool> reported_;
 };
 
-// Installs the resource loader as a context single and as the scene loader
-// (scene NAME is the template "Scenes/NAME" whose "roots" become the scene).
-Resources& installResources(Context& context, std::filesystem::path root);
-
 }  // namespace engine

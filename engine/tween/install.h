@@ -1,11 +1,13 @@
 #pragma once
-// Hooks the context's tween manager into the tween step of the frame.
+// The tween module in a context: the context's tween manager in the tween
+// step of the frame, hooked once however often this runs.
 
 namespace engine {
-
 class Context;
+}
 
-// Safe to call more than once; the manager is hooked once.
-void installTweens(Context& context);
+namespace engine::tween {
 
-}  // namespace engine
+void install(Context& context);
+
+}  // namespace engine::tween

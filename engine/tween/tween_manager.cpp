@@ -178,6 +178,4 @@ void TweenManager::update(double deltaTime) {
     std::erase_if(tweens_, [](const auto& state) { return !state->isAlive(); });
 }
 
-bool TweenManager::markHooked() { return !std::exchange(hooked_, true); }
-
 }  // namespace engine

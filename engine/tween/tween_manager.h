@@ -1,7 +1,7 @@
 #pragma once
 // The tween service of a context (context.single<TweenManager>()). It
 // creates tweens on scene objects and advances all of them once per frame,
-// in the tween step before the late per-frame hooks (installTweens), by
+// in the tween step before the late per-frame hooks (tween::install), by
 // the scaled frame time. Tweens advance in creation order, so when two
 // tweens drive the same value the newer one wins; tweens created during
 // the tween step (from a completion callback) first advance in the next
@@ -62,15 +62,12 @@ class TweenManager {
 
     // The frame step.
     void update(double deltaTime);
-    // Set once by installTweens; false when it was already set.
-    bool markHooked();
 
   private:
     Tween add(Object& target, Component* component, std::unique_ptr<TweenTrack> track,
               float duration, Ease ease);
 
     std::vector<std::shared_ptr<TweenState>> tweens_;
-    bool hooked_ = false;
 };
 
 }  // namespace engine

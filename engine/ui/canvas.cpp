@@ -4,8 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_screen_root.h"
+#include "engine/ui/live_canvases.h"
 #include "engine/ui/screen_info.h"
-#include "engine/ui/ui_registry.h"
 
 namespace engine {
 
@@ -25,12 +25,12 @@ void Canvas::visitFields(FieldVisitor& v) {
 void Canvas::awake() { refresh(); }
 
 void Canvas::onEnable() {
-    context().single<UiRegistry>().add(*this);
+    context().single<LiveCanvases>().add(*this);
     syncScreenRoot();
 }
 
 void Canvas::onDisable() {
-    context().single<UiRegistry>().remove(*this);
+    context().single<LiveCanvases>().remove(*this);
     syncScreenRoot();
 }
 

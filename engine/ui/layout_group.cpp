@@ -4,7 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
-#include "engine/ui/ui_registry.h"
+#include "engine/ui/live_canvases.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ void LayoutGroup::visitFields(FieldVisitor& v) {
     v.visit("childControlHeight", childControlHeight);
 }
 
-void LayoutGroup::onEnable() { context().single<UiRegistry>().add(*this); }
+void LayoutGroup::onEnable() { context().single<LiveCanvases>().add(*this); }
 
-void LayoutGroup::onDisable() { context().single<UiRegistry>().remove(*this); }
+void LayoutGroup::onDisable() { context().single<LiveCanvases>().remove(*this); }
 
 // Works in "along/across" terms: along is down for a vertical group and
 // right for a horizontal one; positions are measured from the inner

@@ -3,14 +3,14 @@
 #include "engine/core/context.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/ui_registry.h"
+#include "engine/ui/live_canvases.h"
 
 namespace engine {
 
 void layoutUi(Context& context) {
-    const UiRegistry& registry = context.single<UiRegistry>();
-    for (Canvas* canvas : registry.canvases()) canvas->refresh();
-    for (LayoutGroup* group : registry.layoutGroups()) group->apply();
+    const LiveCanvases& live = context.single<LiveCanvases>();
+    for (Canvas* canvas : live.canvases()) canvas->refresh();
+    for (LayoutGroup* group : live.layoutGroups()) group->apply();
 }
 
 }  // namespace engine

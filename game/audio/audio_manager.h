@@ -11,7 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace town {
 

@@ -10,10 +10,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/map_keys.h"
+#include "game/base/prefs.h"
 #include "game/book/book_pictures.h"
 #include "game/book/tujian_manager.h"
-#include "game/core/map_keys.h"
-#include "game/core/prefs.h"
 
 namespace town {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace engine {
 class Object;

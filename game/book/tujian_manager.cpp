@@ -11,14 +11,14 @@
 #include "game/ads/analytics.h"
 #include "game/ads/interstitial_counters.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/catalogue.h"
+#include "game/base/map_keys.h"
+#include "game/base/prefs.h"
+#include "game/base/recipe.h"
 #include "game/book/book_pictures.h"
 #include "game/book/tujian_click.h"
 #include "game/book/tujian_select.h"
-#include "game/core/catalogue.h"
 #include "game/core/game_manager.h"
-#include "game/core/map_keys.h"
-#include "game/core/prefs.h"
-#include "game/core/recipe.h"
 
 namespace town {
 

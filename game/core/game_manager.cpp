@@ -10,13 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/app_info.h"
 #include "engine/ui/graphic_raycaster.h"
-#include "game/audio/audio_manager.h"
-#include "game/core/prefs.h"
+#include "game/base/prefs.h"
 #include "game/core/weather_contorler_base.h"
-#include "game/map/game_pos_unit.h"
-#include "game/map/game_unit.h"
-#include "game/map/road_tile_base.h"
-#include "game/screen/unit_manager.h"
 
 namespace town {
 
@@ -68,11 +63,6 @@ bool GameManager::FirstOpenGame() const { return prefs::getInt(context_, "FirstO
 void GameManager::FirstOpenGame(bool value) {
     prefs::setInt(context_, "FirstOpenGame", value ? 0 : 1);
     prefs::flush(context_);
-}
-
-void GameManager::mapReady(Callback callback) {
-    if (const GamePosUnit* grid = posunit.get(); grid && grid->isready && callback) callback();
-    mapready = std::move(callback);
 }
 
 bool GameManager::GetClick() const {
@@ -220,47 +210,6 @@ engine::Coroutine GameManager::Wait(float time, Callback action) {
 
 void GameManager::Changeweather(Weather value) {
     if (WeatherContorlerBase* controller = weather.get()) controller->ChangeWeather(value);
-}
-
-void GameManager::ChangeJianzhu(GameUnit& unit) {
-    if (!canchange) return;
-    GamePosUnit* grid = posunit.get();
-    if (!grid) return;
-    if (selectanimal) {
-        if (!animal.empty()) grid->AddAnimal(unit, animal);
-        return;
-    }
-    if (selectBuy) {
-        if (selectBuyUnit.empty()) return;
-        const auto kind = fromTextIgnoringCase<建筑>(selectBuyUnit);
-        if (!kind) {
-            context_.log().error("Ready-made building \"" + selectBuyUnit +
-                                 "\" names no building kind: nothing is placed");
-            return;
-        }
-        grid->ChangeJianzhu(unit, *kind, true);
-        return;
-    }
-    if (!selectjianzhu || selectnow == 元素::未选择) return;
-    if (selectnow == 元素::铲子元素) {
-        grid->DestroyJianzhu(unit);
-        return;
-    }
-    engine::Object* anchor = grid->anchorAt(unit.x, unit.y);
-    if (anchor && anchor->childCount() > 0) {
-        // A road cell is decided by its road tile alone.
-        if (auto* road = anchor->child(0)->getComponent<RoadTileBase>()) {
-            road->RoadChange(unit);
-            return;
-        }
-    }
-    if (const auto made = FindRecipe(list, unit.jianzhu, selectnow)) {
-        grid->ChangeJianzhu(unit, *made, false);
-        return;
-    }
-    if (AudioManager* audio = AudioManager::Main())
-        audio->AddPlay("游戏音效/错误", AudioMode::always, 0);
-    if (anchor) UnitManager::Main().DoShakePos(*anchor, 15, 0.25f);
 }
 
 void GameManager::SetMapFlie() {

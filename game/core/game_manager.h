@@ -26,9 +26,9 @@
 #include "engine/core/math.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/raycast_result.h"
-#include "game/core/catalogue.h"
-#include "game/core/on_file.h"
-#include "game/core/recipe.h"
+#include "game/base/catalogue.h"
+#include "game/base/on_file.h"
+#include "game/base/recipe.h"
 
 namespace engine {
 class Armature;

@@ -12,7 +12,7 @@
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
-#include "game/core/map_name.h"
+#include "game/base/map_name.h"
 
 namespace town {
 

@@ -5,7 +5,7 @@
 // controller behaviour derives from this class.
 
 #include "engine/core/component.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace town {
 

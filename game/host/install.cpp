@@ -2,6 +2,7 @@
 
 #include "engine/bridge/install.h"
 #include "engine/core/context.h"
+#include "engine/core/install_once.h"
 #include "engine/core/registry.h"
 #include "engine/platform/app_info.h"
 #include "engine/services/mobile_ads.h"
@@ -13,9 +14,10 @@
 #include "game/host/zuno_uc_btn.h"
 #include "game/host/zuno_user.h"
 
-namespace town {
+namespace town::host {
 
-void installHost(engine::Context& context) {
+void install(engine::Context& context) {
+    if (!engine::firstInstall(context, "game/host")) return;
     engine::ComponentRegistry& registry = context.registry();
     registry.add<ZunoUCBtn>();
     registry.add<UserCallbackRelay>();
@@ -37,4 +39,4 @@ void installHost(engine::Context& context) {
     ZunoUser::Install(context);
 }
 
-}  // namespace town
+}  // namespace town::host

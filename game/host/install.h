@@ -8,8 +8,8 @@ namespace engine {
 class Context;
 }
 
-namespace town {
+namespace town::host {
 
-void installHost(engine::Context& context);
+void install(engine::Context& context);
 
-}  // namespace town
+}  // namespace town::host

@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/life/i_car.h"
 
 namespace engine {

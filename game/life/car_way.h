@@ -8,7 +8,7 @@
 // "MoveMap/Car" under the guide point's topmost ancestor.
 
 #include "engine/core/component.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace engine {
 class Object;

@@ -4,7 +4,7 @@
 // guide point only asks the touching object for an ICar.
 
 #include "engine/core/math.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace town {
 

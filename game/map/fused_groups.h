@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/catalogue.h"
-#include "game/core/map_keys.h"
+#include "game/base/catalogue.h"
+#include "game/base/map_keys.h"
 #include "game/map/cell_array.h"
 
 namespace engine {

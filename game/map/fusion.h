@@ -20,7 +20,7 @@
 // grows exponentially with it.
 
 #include "engine/core/component.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/map/cell_array.h"
 
 namespace town {

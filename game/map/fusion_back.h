@@ -11,7 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/map/game_pos_unit.h"
 
 namespace town {

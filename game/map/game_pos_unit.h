@@ -23,7 +23,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/map/cell_array.h"
 #include "game/map/fused_groups.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace engine {
 class Image;

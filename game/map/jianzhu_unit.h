@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/ui/button.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace engine {
 class Image;

@@ -4,7 +4,7 @@
 
 #include "engine/core/context.h"
 #include "game/ads/in_app_review.h"
-#include "game/core/prefs.h"
+#include "game/base/prefs.h"
 
 namespace town::CPNS {
 

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
-#include "game/core/prefs.h"
+#include "game/base/prefs.h"
 
 namespace town {
 

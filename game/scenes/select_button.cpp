@@ -4,10 +4,10 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/map_keys.h"
+#include "game/base/map_name.h"
+#include "game/base/prefs.h"
 #include "game/core/game_manager.h"
-#include "game/core/map_keys.h"
-#include "game/core/map_name.h"
-#include "game/core/prefs.h"
 
 namespace town {
 

@@ -11,8 +11,8 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/interstitial_counters.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/prefs.h"
 #include "game/core/game_manager.h"
-#include "game/core/prefs.h"
 #include "game/core/texture_manager.h"
 #include "game/scenes/select_button.h"
 

@@ -6,7 +6,7 @@
 
 namespace town {
 
-void SkipEngineLogo::Install(engine::Context& context) {
+void SkipEngineLogo::AddStartupHook(engine::Context& context) {
     context.single<engine::StartupHooks>().addBeforeSplash(&SkipEngineLogo::BeforeSplashScreen);
 }
 

@@ -13,8 +13,8 @@ namespace town {
 
 class SkipEngineLogo {
   public:
-    // Registers BeforeSplashScreen with the context's start-up hooks.
-    static void Install(engine::Context& context);
+    // Adds BeforeSplashScreen to the context's start-up hooks.
+    static void AddStartupHook(engine::Context& context);
     static void BeforeSplashScreen(engine::Context& context);
     // Stops the splash screen; safe on any thread.
     static void AsyncSkip(engine::SplashScreen& splash);

@@ -8,9 +8,9 @@
 #include "engine/tween/tween_manager.h"
 #include "game/ads/analytics.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/prefs.h"
+#include "game/base/recipe.h"
 #include "game/core/game_manager.h"
-#include "game/core/prefs.h"
-#include "game/core/recipe.h"
 #include "game/parent/cp_manager.h"
 
 namespace town {

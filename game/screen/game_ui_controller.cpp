@@ -13,9 +13,9 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/get_player_out.h"
+#include "game/core/unit_manager.h"
 #include "game/map/buy_unit.h"
 #include "game/map/jianzhu_unit.h"
-#include "game/screen/unit_manager.h"
 
 namespace town {
 

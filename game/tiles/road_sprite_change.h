@@ -18,7 +18,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/map/road_tile_base.h"
 #include "game/tiles/road_shape.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/math.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/tiles/road_shape.h"
 
 namespace engine {

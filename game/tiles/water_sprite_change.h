@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/map/water_tile_base.h"
 #include "game/tiles/water_shape.h"
 

@@ -5,9 +5,9 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/prefs.h"
 #include "game/core/game_manager.h"
-#include "game/core/prefs.h"
-#include "game/screen/unit_manager.h"
+#include "game/core/unit_manager.h"
 
 namespace town {
 

@@ -39,7 +39,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs_file_format.h"
 #include "engine/render/image_codec.h"
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 extern char** environ;
 

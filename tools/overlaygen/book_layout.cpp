@@ -3,8 +3,8 @@
 #include <fstream>
 #include <map>
 
-#include "game/core/catalogue.h"
-#include "game/core/recipe.h"
+#include "game/base/catalogue.h"
+#include "game/base/recipe.h"
 
 namespace overlaygen {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/catalogue.h"
-#include "game/core/recipe.h"
+#include "game/base/catalogue.h"
+#include "game/base/recipe.h"
 
 namespace scenegen {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/tiles/road_shape.h"
 
 namespace tilegen {

@@ -1,6 +1,6 @@
 #include "tools/tilegen/life_templates.h"
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "tools/tilegen/template_json.h"
 
 namespace tilegen {

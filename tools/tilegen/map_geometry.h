@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace tilegen {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/tiles/road_shape.h"
 #include "tools/tilegen/carway_plan.h"
 #include "tools/tilegen/map_geometry.h"

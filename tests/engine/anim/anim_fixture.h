@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 
@@ -24,8 +24,8 @@ class AnimTest : public ::testing::Test {
   protected:
     AnimTest() {
         context.log().setEchoToStderr(false);
-        registerAnimComponents(context.registry());
-        installAnim(
+        anim::install(context);
+        connectAnimSources(
             context,
             [this](const std::string& path) -> SpriteRef {
                 if (missingPictures.count(path)) return nullptr;

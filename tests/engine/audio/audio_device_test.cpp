@@ -18,7 +18,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 
@@ -56,10 +56,11 @@ TEST(AudioDevice, OpensOnTheDummyDriverAndAgreesWithTheVirtualBackend) {
     Context device;
     Context virtualOnly;
     device.log().setEchoToStderr(false);
-    AudioMixer& mixer = installAudio(device, AudioBackendKind::Device);
+    audio::install(device);
+    AudioMixer& mixer = openAudioDevice(device);
     ASSERT_NE(mixer.device(), nullptr) << "the dummy driver always opens";
     EXPECT_EQ(mixer.device()->driverName(), "dummy");
-    installAudio(virtualOnly, AudioBackendKind::Virtual);
+    audio::install(virtualOnly);
 
     auto clip = makeTone(0.3, "Audio/short", 22050, 1);
     AudioSource& heard = speaker(device, clip);
@@ -87,7 +88,8 @@ TEST(AudioDevice, OpensOnTheDummyDriverAndAgreesWithTheVirtualBackend) {
 TEST(AudioDevice, LoopingSourcesKeepTheirChannelSoundingUntilStopped) {
     Context context;
     context.log().setEchoToStderr(false);
-    AudioMixer& mixer = installAudio(context, AudioBackendKind::Device);
+    audio::install(context);
+    AudioMixer& mixer = openAudioDevice(context);
     ASSERT_NE(mixer.device(), nullptr);
     auto clip = makeTone(0.08, "Audio/blip");
     AudioSource& looped = speaker(context, clip);
@@ -117,7 +119,8 @@ TEST(AudioDevice, LoopingSourcesKeepTheirChannelSoundingUntilStopped) {
 TEST(AudioDevice, HoldPausesTheOutputAndReleaseResumesWhatWasSounding) {
     Context context;
     context.log().setEchoToStderr(false);
-    AudioMixer& mixer = installAudio(context, AudioBackendKind::Device);
+    audio::install(context);
+    AudioMixer& mixer = openAudioDevice(context);
     ASSERT_NE(mixer.device(), nullptr);
     AudioDevice& device = *mixer.device();
     auto clip = makeTone(0.08, "Audio/blip");
@@ -154,7 +157,8 @@ TEST(AudioDevice, WithoutAUsableDriverFallsBackToDummy) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
     Context context;
     context.log().setEchoToStderr(false);
-    AudioMixer& mixer = installAudio(context, AudioBackendKind::Device);
+    audio::install(context);
+    AudioMixer& mixer = openAudioDevice(context);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_NE(mixer.device(), nullptr);
     EXPECT_EQ(mixer.device()->driverName(), "dummy");
@@ -179,7 +183,8 @@ class DiskMix : public ::testing::Test {
         {
             Context context;
             context.log().setEchoToStderr(false);
-            AudioMixer& mixer = installAudio(context, AudioBackendKind::Device);
+            audio::install(context);
+            AudioMixer& mixer = openAudioDevice(context);
             EXPECT_NE(mixer.device(), nullptr);
             EXPECT_EQ(mixer.device() ? mixer.device()->driverName() : "", "disk");
             AudioListener::setVolume(listenerVolume);

@@ -9,7 +9,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 
@@ -22,7 +22,7 @@ class AudioSourceTest : public ::testing::Test {
   protected:
     AudioSourceTest() {
         context.log().setEchoToStderr(false);
-        installAudio(context, AudioBackendKind::Virtual);
+        audio::install(context);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) context.runFrame(kFrame);
@@ -322,7 +322,7 @@ class FieldSetter final : public FieldVisitor {
 };
 
 TEST_F(AudioSourceTest, TemplatesNameTheComponentsAndTheirFields) {
-    registerAudioComponents(context.registry());
+    audio::install(context);
     ASSERT_TRUE(context.registry().has("AudioListener"));
     auto component = context.registry().create("AudioSource");
     auto* s = dynamic_cast<AudioSource*>(component.get());

@@ -6,8 +6,8 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/fx/install.h"
 #include "engine/fx/particle_emitter.h"
-#include "engine/fx/register.h"
 
 namespace engine::testing {
 
@@ -17,7 +17,7 @@ class FxTest : public ::testing::Test {
   protected:
     FxTest() {
         context.log().setEchoToStderr(false);
-        registerFxComponents(context.registry());
+        fx::install(context);
     }
     // An emitter that is not yet playing, with `settings`.
     ParticleEmitter& makeEmitter(Object& object, const ParticleSettings& settings) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/instantiate.h"
+#include "engine/physics/install.h"
 #include "engine/resources/object_builder.h"
 #include "physics_fixture.h"
 
@@ -40,7 +41,7 @@ class PointTextWriter final : public FieldVisitor {
 class ColliderFieldsTest : public PhysicsTest {
   protected:
     void SetUp() override {
-        registerPhysicsComponents(context.registry());
+        physics::install(context);
         context.log().setEchoToStderr(false);
     }
 };

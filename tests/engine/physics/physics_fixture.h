@@ -17,9 +17,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider.h"
-#include "engine/physics/register.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::testing {
@@ -80,8 +80,13 @@ enum class Body { None, Dynamic, Kinematic, Static };
 
 class PhysicsTest : public ::testing::Test {
   protected:
+    static PhysicsWorld& installedWorld(Context& context) {
+        physics::install(context);
+        return context.single<PhysicsWorld>();
+    }
+
     Context context;
-    PhysicsWorld& world = installPhysics(context);
+    PhysicsWorld& world = installedWorld(context);
 
     // One frame of exactly one physics step; the step number is the frame count.
     void step(int n = 1) {

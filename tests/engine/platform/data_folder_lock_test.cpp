@@ -49,13 +49,13 @@ TEST(DataFolderLockTest, ASecondPlatformOnTheFolderIsRefusedBeforeItTouchesTheLo
     options.env = [](const char*) { return std::optional<std::string>(); };
     Context first;
     first.log().setEchoToStderr(false);
-    ASSERT_NE(installPlatform(first, options), nullptr);
+    ASSERT_NE(platform::install(first, options), nullptr);
     first.log().info("the first copy's line");
 
     {
         Context second;
         second.log().setEchoToStderr(false);
-        EXPECT_EQ(installPlatform(second, options), nullptr);
+        EXPECT_EQ(platform::install(second, options), nullptr);
         ASSERT_FALSE(second.log().recent().empty());
         EXPECT_EQ(second.log().recent().back().text.rfind("Another copy of the game", 0), 0u);
     }

@@ -1,4 +1,4 @@
-// installPlatform: the data folder, the application facts and the log file.
+// platform::install: the data folder, the application facts and the log file.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class InstallPlatformTest : public ::testing::Test {
 TEST_F(InstallPlatformTest, DeviceProfileLanguageAndDataFolder) {
     Context context;
     options.device = DeviceProfile::Android;
-    AppInfo* info = installPlatform(context, options);
+    AppInfo* info = platform::install(context, options);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(context.findSingle<AppInfo>(), info);
     EXPECT_EQ(info->platform(), RuntimePlatform::Android);
@@ -57,21 +57,21 @@ TEST_F(InstallPlatformTest, DeviceProfileLanguageAndDataFolder) {
 TEST_F(InstallPlatformTest, LanguageOptionOverridesTheEnvironment) {
     Context context;
     options.language = SystemLanguage::Japanese;
-    EXPECT_EQ(installPlatform(context, options)->systemLanguage(), SystemLanguage::Japanese);
+    EXPECT_EQ(platform::install(context, options)->systemLanguage(), SystemLanguage::Japanese);
     EXPECT_EQ(context.findSingle<AppInfo>()->platform(), RuntimePlatform::LinuxPlayer);
 }
 
 TEST_F(InstallPlatformTest, HeadlessRunsRecordUrls) {
     Context context;
     options.headless = true;
-    installPlatform(context, options);
+    platform::install(context, options);
     EXPECT_EQ(context.findSingle<UrlOpener>()->mode(), UrlOpener::Mode::RecordOnly);
 }
 
 TEST_F(InstallPlatformTest, LogGoesToTheFileAndOnlyWarningsAndErrorsToStderr) {
     {
         Context context;
-        installPlatform(context, options);
+        platform::install(context, options);
         ::testing::internal::CaptureStderr();
         context.log().info("info line");
         context.log().warning("warning line");
@@ -84,7 +84,7 @@ TEST_F(InstallPlatformTest, LogGoesToTheFileAndOnlyWarningsAndErrorsToStderr) {
     }
     // The next run starts a fresh file and keeps the previous one beside it.
     Context second;
-    installPlatform(second, options);
+    platform::install(second, options);
     second.log().info("second run");
     EXPECT_EQ(readAll(*options.dataFolder / LogFile::kFileName).find("info line"),
               std::string::npos);
@@ -97,7 +97,7 @@ TEST_F(InstallPlatformTest, DataFolderThatCannotBeCreatedFailsWithALogLine) {
     options.dataFolder = scratch.path() / "file" / "data";
     Context context;
     context.log().setEchoToStderr(false);
-    EXPECT_EQ(installPlatform(context, options), nullptr);
+    EXPECT_EQ(platform::install(context, options), nullptr);
     ASSERT_FALSE(context.log().recent().empty());
     EXPECT_EQ(context.log().recent().back().level, LogLevel::Error);
     EXPECT_NE(

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "render_fixture.h"
 
@@ -35,7 +37,8 @@ TEST(CameraTest, WorldToScreenAndBackForATableOfCases) {
     for (const auto& c : cases) {
         Context context;
         HeadlessBackend backend(c.width, c.height, context.log());
-        installRender(context, backend);
+        render::install(context);
+        attachRenderBackend(context, backend);
         Object& object = Object::createRoot(context, "Camera");
         object.transform().setLocalPosition({c.cameraPosition.x, c.cameraPosition.y, -10});
         object.transform().setLocalRotation(c.rotation);
@@ -57,7 +60,8 @@ TEST(CameraTest, WorldToScreenAndBackForATableOfCases) {
 TEST(CameraTest, ScreenPointsSurviveARoundTrip) {
     Context context;
     HeadlessBackend backend(1280, 720, context.log());
-    installRender(context, backend);
+    render::install(context);
+    attachRenderBackend(context, backend);
     Object& object = Object::createRoot(context, "Camera");
     object.transform().setLocalPosition({-7.25f, 4.5f, -10});
     Camera& camera = object.addComponent<Camera>();
@@ -72,7 +76,8 @@ TEST(CameraTest, ScreenPointsSurviveARoundTrip) {
 TEST(CameraTest, WorldBoundsSpanTheViewAtTheFrameAspect) {
     Context context;
     HeadlessBackend backend(320, 200, context.log());
-    installRender(context, backend);
+    render::install(context);
+    attachRenderBackend(context, backend);
     Object& object = Object::createRoot(context, "Camera");
     object.transform().setLocalPosition({1, 2, -10});
     Camera& camera = object.addComponent<Camera>();
@@ -91,7 +96,8 @@ TEST(CameraTest, WorldBoundsSpanTheViewAtTheFrameAspect) {
 TEST(CameraTest, ATargetTextureSetsTheAspectAndTheScreenSize) {
     Context context;
     HeadlessBackend backend(320, 200, context.log());
-    installRender(context, backend);
+    render::install(context);
+    attachRenderBackend(context, backend);
     Camera& camera = Object::createRoot(context, "Camera").addComponent<Camera>();
     camera.orthographicSize = 1;
     camera.setTargetTexture(std::make_shared<RenderTarget>(100, 100));

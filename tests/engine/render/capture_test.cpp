@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/image_codec.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "render_fixture.h"
 
@@ -130,12 +131,12 @@ class ForgetfulBackend : public HeadlessBackend {
 TEST_F(CaptureTest, WithoutAKeptFrameTheReadBackDrawsTheFrameAgain) {
     const Bitmap kept = frame();
     ForgetfulBackend forgetful(320, 200, context.log());
-    installRender(context, forgetful);
+    attachRenderBackend(context, forgetful);
     system->renderFrame();
     const Bitmap redrawn = system->readPixels();
     EXPECT_EQ(redrawn.width, 320);
     EXPECT_EQ(redrawn.pixels, kept.pixels);
-    installRender(context, backend);
+    attachRenderBackend(context, backend);
 }
 
 TEST(CaptureWithoutBackendTest, IsLoggedAndLeavesTheTargetAlone) {

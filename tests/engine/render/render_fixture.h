@@ -12,7 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -126,7 +126,8 @@ class RenderFixture : public ::testing::Test {
     explicit RenderFixture(int width = 320, int height = 200)
         : backend(width, height, context.log()) {
         context.log().setEchoToStderr(false);
-        system = &installRender(context, backend);
+        render::install(context);
+        system = &attachRenderBackend(context, backend);
     }
 
     Camera& addCamera(const char* name = "Main Camera", Vec2 position = {0, 0}) {

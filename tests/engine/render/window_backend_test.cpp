@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
 #include "paint_script.h"
 
 namespace engine::testing {
@@ -127,7 +129,8 @@ TEST_F(WindowBackendTest, DrawsTheSameFrameAsTheHeadlessBackend) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->screenSize(), (Vec2{160, 100}));
     const auto drawScene = [](Context& ctx, RenderBackend& backend) {
-        RenderSystem& system = installRender(ctx, backend);
+        render::install(ctx);
+        RenderSystem& system = attachRenderBackend(ctx, backend);
         Object& cameraObject = Object::createRoot(ctx, "Camera");
         Camera& camera = cameraObject.addComponent<Camera>();
         camera.orthographicSize = 0.5f;

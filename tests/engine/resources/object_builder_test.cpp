@@ -8,6 +8,7 @@
 #include "asset_folder.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ class ObjectBuilderTest : public ::testing::Test {
     void SetUp() override {
         context.log().setEchoToStderr(false);
         context.registry().add<Sample>();
-        installResources(context, folder.root());
+        resources::install(context, folder.root());
     }
 };
 
@@ -159,7 +160,7 @@ TEST_F(ObjectBuilderTest, BadInputIsLoggedAndLeftOut) {
         Context fresh;
         fresh.log().setEchoToStderr(false);
         fresh.registry().add<Sample>();
-        installResources(fresh, folder.root());
+        resources::install(fresh, folder.root());
         Object* built = instantiateTemplate(fresh, "Prefab/case", nullptr);
         EXPECT_NE(built, nullptr) << c.name;
         bool logged = false;

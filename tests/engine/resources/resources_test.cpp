@@ -7,6 +7,7 @@
 
 #include "asset_folder.h"
 #include "engine/core/context.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resource_path.h"
 
 namespace engine::testing {
@@ -16,7 +17,7 @@ class ResourcesTest : public ::testing::Test {
   protected:
     AssetFolder folder;
     Context context;
-    Resources& resources = installResources(context, folder.root());
+    Resources& resources = resources::install(context, folder.root());
     void SetUp() override { context.log().setEchoToStderr(false); }
 };
 

@@ -130,7 +130,7 @@ TEST_F(ShakeTween, SameSeedShakesTheSameWay) {
     const auto first = run(0.5f, options, {0, 0});
     Context other(1);
     other.log().setEchoToStderr(false);
-    installTweens(other);
+    tween::install(other);
     Object& twin = Object::createRoot(other, "Box");
     twin.transform().setLocalPosition({0, 0, 7});
     other.single<TweenManager>().shakePosition(twin, 0.5f, options);

@@ -16,7 +16,7 @@ class TweenTest : public ::testing::Test {
   protected:
     TweenTest() {
         context.log().setEchoToStderr(false);
-        installTweens(context);
+        tween::install(context);
     }
     TweenManager& tweens() { return context.single<TweenManager>(); }
     void frames(int n) {

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
@@ -53,7 +53,8 @@ constexpr Rgba kYellow{255, 255, 0};
 class UiRenderTest : public ::testing::Test {
   protected:
     UiRenderTest() : backend(320, 240, world.context.log()) {
-        render = &installRender(world.context, backend);
+        render::install(world.context);
+        render = &attachRenderBackend(world.context, backend);
     }
 
     Text& text(Object& parent, const char* name, const RectLayout& layout, const char* utf8) {

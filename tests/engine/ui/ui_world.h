@@ -18,7 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "engine/ui/screen_info.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_raycast.h"
@@ -45,8 +45,10 @@ class UiWorld {
     explicit UiWorld(Vec2 screen = {1280, 720}) {
         context.log().setEchoToStderr(false);
         context.single<ScreenInfo>().size = screen;
-        input = &installInput(context);
-        events = &installUi(context);
+        input::install(context);
+        ui::install(context);
+        input = &context.single<Input>();
+        events = context.findSingle<EventSystem>();
     }
 
     // A root canvas with a raycaster (an overlay: one canvas unit = one

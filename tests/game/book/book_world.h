@@ -10,11 +10,10 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
-#include "engine/ui/register.h"
-#include "game/book/register.h"
+#include "game/base/recipe.h"
+#include "game/book/install.h"
 #include "game/book/tujian_manager.h"
-#include "game/core/recipe.h"
-#include "game/screen/register.h"
+#include "game/screen/install.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -24,8 +23,8 @@ class BookWorld : public ScreenWorld {
     BookWorld()
         : ScreenWorld(engine::DeviceProfile::Desktop, engine::SystemLanguage::English,
                       TOWN_ASSET_DIR) {
-        registerBookComponents(context.registry());
-        registerScreenComponents(context.registry());
+        town::book::install(context);
+        town::screen::install(context);
         makeAudioManager();
         GameManager::Main().list = MakeRecipeTable();
     }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "game/core/game_manager.h"
@@ -23,8 +23,8 @@ class AnimPlayTest : public ::testing::Test {
     engine::Context context;
     AnimPlayTest() {
         context.log().setEchoToStderr(false);
-        engine::registerAnimComponents(context.registry());
-        engine::installAnim(
+        engine::anim::install(context);
+        engine::connectAnimSources(
             context,
             [](const std::string& path) -> engine::SpriteRef {
                 auto sprite = std::make_shared<engine::Sprite>();

@@ -17,7 +17,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
 #include "game/core/game_manager.h"
 #include "game/core/get_player_out.h"
 #include "game/core/texture_manager.h"
@@ -43,7 +44,8 @@ class ThumbnailTest : public ::testing::Test {
 
     ThumbnailTest() {
         context.log().setEchoToStderr(false);
-        engine::installRender(context, backend);
+        engine::render::install(context);
+        engine::attachRenderBackend(context, backend);
         useDevice(engine::DeviceProfile::Desktop);
         engine::Object& lens = engine::Object::createRoot(context, "MapCamera");
         camera = &lens.addComponent<engine::Camera>();

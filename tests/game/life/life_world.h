@@ -9,24 +9,25 @@
 
 #include <string>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/audio/audio_codec.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
-#include "engine/fx/register.h"
+#include "engine/fx/install.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register.h"
+#include "engine/resources/install.h"
 #include "engine/resources/object_builder.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "game/audio/audio_manager.h"
-#include "game/life/register.h"
+#include "game/life/install.h"
 
 namespace town::testing {
 
@@ -34,21 +35,21 @@ class LifeWorld {
   public:
     explicit LifeWorld(std::uint32_t seed = 7) : context(seed) {
         context.log().setEchoToStderr(false);
-        engine::registerUiComponents(context.registry());
-        engine::registerPhysicsComponents(context.registry());
-        physics = &engine::installPhysics(context);
-        engine::registerAnimComponents(context.registry());
-        engine::registerAudioComponents(context.registry());
-        engine::registerFxComponents(context.registry());
-        engine::installTweens(context);
-        resources = &engine::installResources(context, TOWN_ASSET_DIR);
+        engine::ui::install(context);
+        engine::physics::install(context);
+        physics = &context.single<engine::PhysicsWorld>();
+        engine::anim::install(context);
+        engine::audio::install(context);
+        engine::fx::install(context);
+        engine::tween::install(context);
+        resources = &engine::resources::install(context, TOWN_ASSET_DIR);
         resources->setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);
             });
-        engine::installAnim(context, *resources);
+        engine::connectAnimSources(context, *resources);
         engine::Object::createRoot(context, "AudioManager").addComponent<AudioManager>();
-        installLife(context);
+        town::life::install(context);
         map = &engine::Object::createRoot(context, "Map");
         map->transform().makeRect();
         // The canvas fits itself to the screen as it wakes; a world canvas

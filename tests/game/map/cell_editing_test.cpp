@@ -7,7 +7,7 @@
 
 #include <regex>
 
-#include "game/screen/unit_manager.h"
+#include "game/core/unit_manager.h"
 #include "map_fixture.h"
 
 namespace town::testing {

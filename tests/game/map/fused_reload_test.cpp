@@ -10,7 +10,7 @@
 #include <map>
 #include <utility>
 
-#include "game/core/map_keys.h"
+#include "game/base/map_keys.h"
 #include "game/map/anchor_name.h"
 #include "game/map/fused_groups.h"
 #include "map_fixture.h"

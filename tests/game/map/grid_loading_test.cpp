@@ -10,7 +10,8 @@
 #include "engine/input/install.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_backend.h"
-#include "engine/render/register.h"
+#include "engine/render/install.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/core/get_player_out.h"
@@ -71,7 +72,8 @@ TEST_F(GridLoadingTest, StoredTextThatNamesNoKindIsSkippedWithALineNamingTheKey)
 
 TEST_F(GridLoadingTest, NewMapReadsNothingTakesAThumbnailFirstAndBecomesReady) {
     engine::HeadlessBackend backend(64, 48, context.log());
-    engine::installRender(context, backend);
+    engine::render::install(context);
+    engine::attachRenderBackend(context, backend);
     engine::Object& lens = engine::Object::createRoot(context, "MapCamera");
     lens.addComponent<engine::Camera>();
     lens.addComponent<GetPlayerOut>();
@@ -127,8 +129,7 @@ TEST_F(GridLoadingTest, TapsThroughThePointerCountOnlyWhereTheGroundIsOpaqueEnou
     assets.writePng("Sprite/ground.png", 100, 100, [](int x, int) { return x < 50 ? 10 : 15; });
     ground = context.findSingle<engine::Resources>()->sprite("Sprite/ground");
     ASSERT_TRUE(ground);
-    engine::installInput(context);
-    engine::installUi(context);
+    engine::input::install(context);
     buildScene([](engine::Object& map) {
         map.transform().setLocalScale({1, 1, 1});
         map.addComponent<engine::Canvas>();

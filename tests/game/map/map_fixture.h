@@ -17,29 +17,30 @@
 
 #include "engine/audio/audio_codec.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
-#include "engine/fx/register.h"
+#include "engine/fx/install.h"
 #include "engine/physics/circle_collider.h"
-#include "engine/physics/register.h"
+#include "engine/physics/install.h"
 #include "engine/platform/app_info.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "game/audio/audio_manager.h"
+#include "game/base/recipe.h"
 #include "game/core/game_manager.h"
-#include "game/core/recipe.h"
-#include "game/core/register.h"
-#include "game/life/register.h"
+#include "game/core/install.h"
+#include "game/life/install.h"
 #include "game/map/animal_cheer.h"
 #include "game/map/fusion_back.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
-#include "game/map/register.h"
+#include "game/map/install.h"
 #include "game/map/road_tile_base.h"
 #include "game/map/set_game_unit.h"
 #include "game/map/water_tile_base.h"
@@ -109,23 +110,22 @@ class MapScene {
     MapScene() {
         context.log().setEchoToStderr(false);
         auto& registry = context.registry();
-        engine::registerUiComponents(registry);
-        engine::registerAudioComponents(registry);
-        engine::registerPhysicsComponents(registry);
-        registerCoreComponents(registry);
-        registerMapComponents(registry);
-        engine::registerFxComponents(registry);
-        registerLifeComponents(registry);
+        engine::ui::install(context);
+        engine::audio::install(context);
+        engine::physics::install(context);
+        town::core::install(context);
+        town::map::install(context);
+        engine::fx::install(context);
+        town::life::install(context);
         registry.add<TestRoadTile>();
         registry.add<TestWaterTile>();
         registry.add<TestAnimal>();
-        auto& resources = engine::installResources(context, assets.root());
+        auto& resources = engine::resources::install(context, assets.root());
         resources.setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);
             });
-        engine::installPhysics(context);
-        engine::installTweens(context);
+        engine::tween::install(context);
         context.setSingle(std::make_shared<engine::AppInfo>(
             engine::DeviceProfile::Desktop, engine::SystemLanguage::English, "test", data.root()));
         store = &context.setSingle(

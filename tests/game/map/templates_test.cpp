@@ -9,11 +9,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/fx/particle_emitter.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider.h"
+#include "engine/resources/install.h"
 #include "engine/resources/object_builder.h"
 #include "game/life/animal_ai.h"
 #include "game/life/out_way.h"
@@ -28,9 +29,9 @@ namespace {
 class GeneratedAssetsTest : public MapFixture {
   protected:
     GeneratedAssetsTest() {
-        engine::registerAnimComponents(context.registry());
-        auto& resources = engine::installResources(context, TOWN_ASSET_DIR);
-        engine::installAnim(context, resources);
+        engine::anim::install(context);
+        auto& resources = engine::resources::install(context, TOWN_ASSET_DIR);
+        engine::connectAnimSources(context, resources);
     }
     // The kinds animals walk over instead of being pushed out of.
     static bool isOpenKind(const std::string& kind) {

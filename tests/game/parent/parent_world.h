@@ -10,7 +10,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/parent/register.h"
+#include "game/parent/install.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -19,7 +19,7 @@ class ParentWorld : public ScreenWorld {
   public:
     explicit ParentWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
         : ScreenWorld(engine::DeviceProfile::Desktop, language) {
-        registerParentComponents(context.registry());
+        town::parent::install(context);
         const std::filesystem::path source =
             std::filesystem::path(TOWN_SOURCE_DIR) / "assets" / "layouts";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {

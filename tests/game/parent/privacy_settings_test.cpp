@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/prefs.h"
+#include "game/base/prefs.h"
 #include "game/parent/cp_data.h"
 #include "game/parent/cp_manager.h"
 #include "game/parent/locale_switches.h"

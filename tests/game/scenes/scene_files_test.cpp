@@ -10,7 +10,7 @@
 #include <set>
 
 #include "engine/ui/ui_geometry.h"
-#include "game/core/recipe.h"
+#include "game/base/recipe.h"
 #include "game/map/buy_unit.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/jianzhu_unit.h"

@@ -11,23 +11,23 @@
 #include <iterator>
 #include <string>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
-#include "engine/fx/register.h"
-#include "engine/render/register.h"
+#include "engine/fx/install.h"
+#include "engine/render/install.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
-#include "game/ads/register.h"
-#include "game/audio/register.h"
-#include "game/core/register.h"
-#include "game/life/register.h"
-#include "game/map/register.h"
-#include "game/parent/register.h"
-#include "game/photo/register.h"
-#include "game/scenes/register.h"
-#include "game/screen/register.h"
-#include "game/tiles/register.h"
-#include "game/tutorial/register.h"
+#include "game/ads/install.h"
+#include "game/audio/install.h"
+#include "game/core/install.h"
+#include "game/life/install.h"
+#include "game/map/install.h"
+#include "game/parent/install.h"
+#include "game/photo/install.h"
+#include "game/scenes/install.h"
+#include "game/screen/install.h"
+#include "game/tiles/install.h"
+#include "game/tutorial/install.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -38,23 +38,22 @@ class SceneWorld : public ScreenWorld {
                         engine::SystemLanguage language = engine::SystemLanguage::English,
                         const std::filesystem::path& assetRoot = {})
         : ScreenWorld(profile, language, assetRoot) {
-        auto& registry = context.registry();
-        engine::registerAnimComponents(registry);
-        engine::registerRenderComponents(registry);
-        engine::registerFxComponents(registry);
-        town::registerAudioComponents(registry);
-        registerCoreComponents(registry);
-        registerMapComponents(registry);
-        installTiles(context);
-        installLife(context);
-        registerAdsComponents(registry);
-        registerScreenComponents(registry);
-        registerScenesComponents(registry);
-        registerParentComponents(registry);
-        registerTutorialComponents(registry);
-        registerPhotoComponents(registry);
+        engine::anim::install(context);
+        engine::render::install(context);
+        engine::fx::install(context);
+        town::audio::install(context);
+        town::core::install(context);
+        town::map::install(context);
+        town::tiles::install(context);
+        town::life::install(context);
+        town::ads::install(context);
+        town::screen::install(context);
+        town::scenes::install(context);
+        town::parent::install(context);
+        town::tutorial::install(context);
+        town::photo::install(context);
         auto& resources = *context.findSingle<engine::Resources>();
-        engine::installAnim(context, resources);
+        engine::connectAnimSources(context, resources);
         if (assetRoot.empty()) copyLayouts();
         buildScene = [this](const std::string& name) {
             auto scene = context.findSingle<engine::Resources>()->objectTemplate("Scenes/" + name);

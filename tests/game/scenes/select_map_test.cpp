@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/ui/raw_image.h"
-#include "game/core/prefs.h"
+#include "game/base/prefs.h"
 #include "game/scenes/select_button.h"
 #include "scene_world.h"
 

@@ -12,9 +12,10 @@
 #include "engine/platform/splash_screen.h"
 #include "engine/platform/startup_hooks.h"
 #include "game/ads/analytics.h"
-#include "game/core/prefs.h"
-#include "game/core/recipe.h"
+#include "game/base/prefs.h"
+#include "game/base/recipe.h"
 #include "game/scenes/game_start_anim.h"
+#include "game/scenes/install.h"
 #include "game/scenes/skip_engine_logo.h"
 #include "scene_world.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 TEST(SkipEngineLogo, TheSplashStopsBeforeTheFirstFrame) {
     engine::Context context;
-    installScenes(context);
+    town::scenes::install(context);
     auto& hooks = context.single<engine::StartupHooks>();
     hooks.runBeforeSplash(context);
     hooks.waitForBackgroundTasks();

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/resources/object_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "game/life/register.h"
+#include "game/life/install.h"
 #include "game/map/animal_cheer.h"
 #include "game/screen/map_wheel_zoom.h"
 #include "game/screen/ray_camera.h"
@@ -265,9 +265,9 @@ TEST(RayCamera, AnAnimalTalksWhereverItsPictureIsTapped) {
         SCOPED_TRACE(c.where);
         MapCamera map(engine::DeviceProfile::Desktop, TOWN_ASSET_DIR);
         map.makeAudioManager();
-        engine::registerAnimComponents(map.context.registry());
-        engine::installAnim(map.context, *map.context.findSingle<engine::Resources>());
-        installLife(map.context);
+        engine::anim::install(map.context);
+        engine::connectAnimSources(map.context, *map.context.findSingle<engine::Resources>());
+        town::life::install(map.context);
         map.camera->object().addComponent<RayCamera>();
         engine::Object& canvas = engine::Object::createRoot(map.context, "Map");
         canvas.transform().makeRect();

@@ -18,17 +18,18 @@
 
 #include "engine/audio/audio_codec.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/register.h"
+#include "engine/audio/install.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/install.h"
-#include "engine/physics/register.h"
+#include "engine/physics/install.h"
 #include "engine/platform/app_info.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resources/install.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/install.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
 #include "engine/ui/screen_info.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
@@ -70,18 +71,16 @@ class ScreenWorld {
               "随机音效/2", "随机音效/3", "背景音乐/片头", "按钮音效/建筑元素"}) {
             assets.write(std::string("Audio/") + clip + ".wav", silentWav(0.1));
         }
-        auto& registry = context.registry();
-        engine::registerUiComponents(registry);
-        engine::registerAudioComponents(registry);
-        engine::registerPhysicsComponents(registry);
-        input = &engine::installInput(context);
+        engine::input::install(context);
+        input = &context.single<engine::Input>();
         input->setTouchSupported(profile != engine::DeviceProfile::Desktop);
-        engine::installUi(context);
-        engine::installTweens(context);
-        engine::installPhysics(context);
-        mixer = &engine::installAudio(context, engine::AudioBackendKind::Virtual);
+        engine::ui::install(context);
+        engine::tween::install(context);
+        engine::physics::install(context);
+        engine::audio::install(context);
+        mixer = &context.single<engine::AudioMixer>();
         auto& resources =
-            engine::installResources(context, assetRoot.empty() ? assets.root() : assetRoot);
+            engine::resources::install(context, assetRoot.empty() ? assets.root() : assetRoot);
         resources.setClipDecoder(
             [](const std::vector<std::uint8_t>& bytes, const std::string& path) {
                 return engine::decodeAudio(bytes, path);

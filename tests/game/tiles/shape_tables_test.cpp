@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 #include "game/tiles/road_shape.h"
 #include "game/tiles/water_shape.h"
 

@@ -16,28 +16,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim_sources.h"
 #include "engine/anim/install.h"
-#include "engine/anim/register.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/physics/install.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resources/install.h"
 #include "engine/resources/object_builder.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register.h"
+#include "engine/ui/install.h"
+#include "game/base/recipe.h"
 #include "game/core/game_manager.h"
-#include "game/core/recipe.h"
-#include "game/core/register.h"
-#include "game/life/register.h"
+#include "game/core/install.h"
+#include "game/life/install.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
-#include "game/map/register.h"
+#include "game/map/install.h"
 #include "game/map/set_game_unit.h"
-#include "game/tiles/register.h"
+#include "game/tiles/install.h"
 #include "game/tiles/road_sprite_change.h"
 #include "tests/engine/resources/asset_folder.h"
 
@@ -59,17 +60,15 @@ class TileMap {
 
     TileMap() {
         context.log().setEchoToStderr(false);
-        auto& registry = context.registry();
-        engine::registerUiComponents(registry);
-        engine::registerPhysicsComponents(registry);
-        registerCoreComponents(registry);
-        registerMapComponents(registry);
-        installTiles(context);
-        installLife(context);
-        engine::registerAnimComponents(registry);
-        auto& resources = engine::installResources(context, assetsWithoutEffects());
-        engine::installAnim(context, resources);
-        engine::installPhysics(context);
+        engine::ui::install(context);
+        engine::physics::install(context);
+        town::core::install(context);
+        town::map::install(context);
+        town::tiles::install(context);
+        town::life::install(context);
+        engine::anim::install(context);
+        auto& resources = engine::resources::install(context, assetsWithoutEffects());
+        engine::connectAnimSources(context, resources);
         store = &context.setSingle(
             std::make_shared<engine::PreferenceStore>(data.root() / "prefs.dat", context.log()));
         store->load();

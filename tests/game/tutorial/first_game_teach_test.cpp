@@ -14,7 +14,7 @@
 
 #include "engine/input/input.h"
 #include "game/map/game_unit.h"
-#include "game/tutorial/register.h"
+#include "game/tutorial/install.h"
 #include "tests/game/scenes/scene_world.h"
 
 namespace town::testing {
@@ -24,7 +24,7 @@ class GameScreen : public SceneWorld {
   public:
     explicit GameScreen(engine::SystemLanguage language = engine::SystemLanguage::English)
         : SceneWorld(engine::DeviceProfile::Desktop, language, TOWN_ASSET_DIR) {
-        registerTutorialComponents(context.registry());
+        town::tutorial::install(context);
         makeAudioManager();
         GameManager& game = GameManager::Main();
         game.list = MakeRecipeTable();

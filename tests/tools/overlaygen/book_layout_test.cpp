@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "game/core/catalogue.h"
+#include "game/base/catalogue.h"
 
 namespace overlaygen {
 namespace {

@@ -1,0 +1,14 @@
+#pragma once
+// The game core in a context: its behaviours by the names scenes and
+// templates use (the thumbnail taker). GameManager itself is a context
+// single made on first use.
+
+namespace engine {
+class Context;
+}
+
+namespace town::core {
+
+void install(engine::Context& context);
+
+}  // namespace town::core
