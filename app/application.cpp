@@ -135,7 +135,7 @@ void Application::installNetwork(engine::Context& context) {
     net.buildHosts = !options_.headless;
     if (options_.promoHost) net.webHost = net.promoHost = *options_.promoHost;
     net.caFile = options_.caFile;
-    engine::installNet(context, net);
+    engine::net::install(context, net);
 }
 
 // A phone run has the phone's ad and review services; their loads are
@@ -144,7 +144,7 @@ void Application::installPhoneServices(std::uint32_t seed) {
     if (options_.device == engine::DeviceProfile::Desktop) return;
     engine::ServiceSettings services = options_.services;
     services.ads.seed = seed;
-    engine::installServices(*context_, services);
+    engine::services::install(*context_, services);
 }
 
 bool Application::openRenderBackend(std::string& error) {

@@ -3,8 +3,8 @@
 #include "engine/bridge/java_bridge.h"
 #include "engine/core/context.h"
 
-namespace engine {
+namespace engine::bridge {
 
-JavaBridge& installBridge(Context& context) { return context.single<JavaBridge>(); }
+void install(Context& context) { context.single<JavaBridge>(); }
 
-}  // namespace engine
+}  // namespace engine::bridge

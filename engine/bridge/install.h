@@ -3,10 +3,12 @@
 // the platform's host (if the run has one) defines them afterwards.
 
 namespace engine {
-
 class Context;
 class JavaBridge;
-
-JavaBridge& installBridge(Context& context);
-
 }  // namespace engine
+
+namespace engine::bridge {
+
+void install(Context& context);
+
+}  // namespace engine::bridge

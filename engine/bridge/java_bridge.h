@@ -8,7 +8,7 @@
 // A class the host does not define, a method it does not have and an
 // argument or result of the wrong type are JavaExceptions: a façade that
 // catches them can take its defined path where no host is present. The
-// bridge is one per context (installBridge) and is used from the main
+// bridge is one per context (bridge::install) and is used from the main
 // thread; the host's own threads call only the proxies handed to them.
 
 #include <functional>

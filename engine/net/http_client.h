@@ -4,7 +4,7 @@
 // The main thread asks for a GET (as text, into a file, or as a picture)
 // and gets an HttpTransfer back at once. The worker runs every transfer at
 // the same time; a finished one waits in a queue until the main thread calls
-// deliverCompletions() (installNet does so at the start of every frame), so
+// deliverCompletions() (net::install does so at the start of every frame), so
 // callbacks and waiting coroutines always run on the main thread inside the
 // frame loop. A coroutine waits with `co_await transfer->wait();`.
 //

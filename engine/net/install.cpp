@@ -5,12 +5,12 @@
 #include "engine/core/context.h"
 #include "engine/net/http_client.h"
 
-namespace engine {
+namespace engine::net {
 
-HttpClient& installNet(Context& context, NetSettings settings) {
+HttpClient& install(Context& context, NetSettings settings) {
     HttpClient& client = context.setSingle(std::make_shared<HttpClient>(std::move(settings)));
     context.hooks().input.push_back([&client] { client.deliverCompletions(); });
     return client;
 }
 
-}  // namespace engine
+}  // namespace engine::net

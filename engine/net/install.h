@@ -6,10 +6,13 @@
 #include "engine/net/net_settings.h"
 
 namespace engine {
-
 class Context;
 class HttpClient;
-
-HttpClient& installNet(Context& context, NetSettings settings);
-
 }  // namespace engine
+
+namespace engine::net {
+
+// Takes the run's network settings with the context, as the platform does.
+HttpClient& install(Context& context, NetSettings settings);
+
+}  // namespace engine::net

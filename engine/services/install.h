@@ -15,6 +15,11 @@ struct ServiceSettings {
     ReviewSettings review;
 };
 
-void installServices(Context& context, const ServiceSettings& settings);
-
 }  // namespace engine
+
+namespace engine::services {
+
+// Takes the services' settings with the context, as the platform does.
+void install(Context& context, const ServiceSettings& settings);
+
+}  // namespace engine::services

@@ -53,7 +53,8 @@ AndroidHost& AndroidHost::install(engine::Context& context, AndroidHostSettings 
 AndroidHost* AndroidHost::of(engine::Context& context) { return context.findSingle<AndroidHost>(); }
 
 void AndroidHost::defineClasses() {
-    engine::JavaBridge& bridge = engine::installBridge(context_);
+    engine::bridge::install(context_);
+    engine::JavaBridge& bridge = context_.single<engine::JavaBridge>();
     defineHostPlayer(bridge);
     defineHostUtils(bridge, context_, *this);
     defineHostAppManager(bridge, context_, *this);

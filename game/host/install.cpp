@@ -23,7 +23,7 @@ void install(engine::Context& context) {
     registry.add<UserCallbackRelay>();
     registry.add<AlertCallbackRelay>();
     BuildSettings::load(context);
-    engine::installBridge(context);
+    engine::bridge::install(context);
     const auto* info = context.findSingle<engine::AppInfo>();
     if (info && info->platform() == engine::RuntimePlatform::Android) {
         // The host's own ad class answers like the run's mobile-ads service.

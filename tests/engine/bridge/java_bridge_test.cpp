@@ -96,8 +96,13 @@ class TickListener : public JavaProxy {
 
 class JavaBridgeTest : public ::testing::Test {
   protected:
+    static JavaBridge& installedBridge(Context& context) {
+        engine::bridge::install(context);
+        return context.single<JavaBridge>();
+    }
+
     Context context;
-    JavaBridge& bridge = installBridge(context);
+    JavaBridge& bridge = installedBridge(context);
     std::shared_ptr<Notifier> notifier = std::make_shared<Notifier>();
 
     JavaBridgeTest() {

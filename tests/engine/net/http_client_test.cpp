@@ -238,7 +238,7 @@ class Downloader : public Behaviour {
 
 TEST_F(HttpClientTest, CoroutinesAwaitTransfersInTheFrameLoop) {
     Context context;
-    installNet(context, trusting());
+    net::install(context, trusting());
     Object& object = Object::createRoot(context, "Downloader");
     Downloader& downloader = object.addComponent<Downloader>();
     downloader.url = server->url() + "/cpv2/config";

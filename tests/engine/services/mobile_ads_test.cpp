@@ -39,7 +39,7 @@ class MobileAdsTest : public ::testing::Test {
         context.log().setEchoToStderr(false);
         settings.latencySeconds = latencySeconds;
         settings.countdownSeconds = 1;
-        installServices(context, ServiceSettings{settings, {}});
+        services::install(context, ServiceSettings{settings, {}});
         MobileAds& ads = *MobileAds::of(context);
         ads.initialize({});
         ads.waitIdle();
@@ -197,7 +197,7 @@ TEST_F(MobileAdsTest, RewardIsEarnedOnlyByWatchingToTheEnd) {
         AdSettings settings;
         settings.latencySeconds = 0;
         settings.countdownSeconds = 1;
-        installServices(own, ServiceSettings{settings, {}});
+        services::install(own, ServiceSettings{settings, {}});
         MobileAds& ads = *MobileAds::of(own);
         ads.initialize({});
         auto ad = RewardedAd::create(ads, "video");

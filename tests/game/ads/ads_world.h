@@ -39,7 +39,7 @@ struct AdsWorld {
         settings.ads.fillRate = fillRate;
         settings.ads.countdownSeconds = 1;
         settings.review = review;
-        engine::installServices(context, settings);
+        engine::services::install(context, settings);
         ads = engine::MobileAds::of(context);
         BuildSettings& build = BuildSettings::of(context);
         build.android = {"", "android-interstitial", "android-video", "android-splash",

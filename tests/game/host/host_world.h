@@ -38,7 +38,7 @@ struct HostWorld {
         urls = &context.setSingle(std::make_shared<engine::UrlOpener>(
             context.log(), engine::UrlOpener::Mode::RecordOnly));
         BuildSettings::of(context).androidApplicationId = "com.example.town";
-        engine::installBridge(context);
+        engine::bridge::install(context);
         if (withHost)
             host = &AndroidHost::install(context, AndroidHostSettings{.dataFolder = folder.path(),
                                                                       .adLatencySeconds = 0,

@@ -60,7 +60,7 @@ TEST(ZunoUserTest, TheConsentAlertShowsAtTheFirstStartOnlyAndDecliningAsksAgain)
     next.setSingle(std::make_shared<engine::AppInfo>(engine::DeviceProfile::Android,
                                                      engine::SystemLanguage::English, "test.app",
                                                      world.folder.path()));
-    engine::installBridge(next);
+    engine::bridge::install(next);
     AndroidHost::install(next, AndroidHostSettings{.dataFolder = world.folder.path(),
                                                    .adLatencySeconds = 0,
                                                    .adFillRate = 1,

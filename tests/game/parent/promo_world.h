@@ -63,7 +63,7 @@ class PromoWorld : public ParentWorld {
         settings.connectTimeout = std::chrono::seconds(2);
         settings.totalTimeout = std::chrono::seconds(3);
         settings.maxBodyBytes = 1 << 20;
-        engine::installNet(context, settings);
+        engine::net::install(context, settings);
         opener = &context.setSingle(std::make_shared<engine::UrlOpener>(
             context.log(), engine::UrlOpener::Mode::RecordOnly));
     }
