@@ -20,6 +20,8 @@ std::optional<int> parseNumber(std::string_view text) {
 
 }  // namespace
 
+std::string AnchorName(int x, int y) { return std::to_string(x) + "_" + std::to_string(y); }
+
 std::optional<CellAddress> ParseAnchorName(std::string_view name) {
     const auto split = name.find('_');
     if (split == std::string_view::npos) return std::nullopt;

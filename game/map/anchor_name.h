@@ -3,6 +3,7 @@
 // decimal x, "_" and the decimal y ("0_17").
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -16,6 +17,8 @@ struct CellAddress {
     int y = 0;
 };
 
+// The name of the anchor (and of the cell) at (x, y).
+std::string AnchorName(int x, int y);
 // The address in an anchor name; none for a name of another form.
 std::optional<CellAddress> ParseAnchorName(std::string_view name);
 // The address of the anchor that `object` stands in (its parent), logging

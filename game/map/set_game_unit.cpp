@@ -5,6 +5,7 @@
 #include "engine/core/context.h"
 #include "engine/core/object.h"
 #include "game/core/game_manager.h"
+#include "game/map/anchor_name.h"
 #include "game/map/game_unit.h"
 
 namespace town {
@@ -19,7 +20,7 @@ void SetGameUnit::awake() {
     GameUnits = CellArray<engine::Handle<GameUnit>>(game.MapSize);
     for (int x = 0; x < GameUnits.size(); ++x) {
         for (int y = 0; y < GameUnits.size(); ++y) {
-            const std::string name = std::to_string(x) + "_" + std::to_string(y);
+            const std::string name = AnchorName(x, y);
             engine::Object* cell = object().find(name);
             if (!cell) {
                 context().log().error("Cell grid has no cell " + name +
