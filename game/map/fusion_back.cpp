@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "game/core/game_manager.h"
 #include "game/map/anchor_name.h"
 #include "game/map/game_unit.h"
@@ -32,10 +33,8 @@ void FusionBack::awake() {
 void FusionBack::start() {
     GamePosUnit* anchors = GameManager::Main().posunit.get();
     if (!anchors) return;
-    fusionBackAction =
-        std::make_shared<std::function<void()>>([self = engine::Handle<FusionBack>(this)] {
-            if (FusionBack* big = self.get()) big->CheackFusionBack();
-        });
+    fusionBackAction = std::make_shared<std::function<void()>>(
+        engine::weakCall(*this, &FusionBack::CheackFusionBack));
     anchors->checkFusionBack.push_back(fusionBackAction);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -33,9 +34,8 @@ void GameUnit::SetValue(int x_, int y_) {
     auto* target = dynamic_cast<engine::Image*>(button->targetGraphic.get());
     if (!target) target = picture;
     if (target) target->alphaHitTestMinimumThreshold = kTapOpacity;
-    button->onClick.addListener([self = engine::Handle<GameUnit>(this)] {
-        if (GameUnit* unit = self.get()) GameManager::Main().ChangeJianzhu(*unit);
-    });
+    button->onClick.addListener(engine::weakCall(
+        *this, [](GameUnit& unit) { GameManager::Of(unit.context()).ChangeJianzhu(unit); }));
 }
 
 void GameUnit::OpenMage() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -39,9 +40,7 @@ void JianzhuUnit::attachTap() {
                               " has no button: it cannot be chosen");
         return;
     }
-    b->onClick.addListener([self = engine::Handle<JianzhuUnit>(this)] {
-        if (JianzhuUnit* unit = self.get()) unit->onTap();
-    });
+    b->onClick.addListener(engine::weakCall(*this, &JianzhuUnit::onTap));
 }
 
 void JianzhuUnit::SetUnit(元素 yuansu_) {

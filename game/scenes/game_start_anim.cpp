@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "game/base/prefs.h"
 
 namespace town {
@@ -60,34 +61,26 @@ void GameStartAnim::ensureAudioListener() {
 }
 
 void GameStartAnim::listenForCompletion() {
-    const engine::Handle<GameStartAnim> self(this);
-    auto onComplete = [](const engine::ComponentRef<engine::Armature>& armature, auto action) {
+    auto onComplete = [this](const engine::ComponentRef<engine::Armature>& armature, auto action) {
         if (engine::Armature* a = armature.get())
-            a->addEventListener(engine::Armature::kCompleteEvent,
-                                [action](const engine::ArmatureEvent&) { action(); });
+            a->addEventListener(
+                engine::Armature::kCompleteEvent,
+                [call = engine::weakCall(*this, action)](const engine::ArmatureEvent&) { call(); });
     };
-    onComplete(UAC_mirelqiu, [self] {
-        GameStartAnim* intro = self.get();
-        if (!intro) return;
-        setActive(intro->UAC_mirelqiu, false);
-        showAndPlay(intro->UAC_mireltu, "hd");
+    onComplete(UAC_mirelqiu, [](GameStartAnim& intro) {
+        setActive(intro.UAC_mirelqiu, false);
+        showAndPlay(intro.UAC_mireltu, "hd");
     });
-    onComplete(UAC_qiu, [self] {
-        if (GameStartAnim* intro = self.get()) setActive(intro->UAC_qiu, false);
+    onComplete(UAC_qiu, [](GameStartAnim& intro) { setActive(intro.UAC_qiu, false); });
+    onComplete(UAC_mireltu, [](GameStartAnim& intro) {
+        setActive(intro.UAC_mireltu, false);
+        showAndPlay(intro.UAC_zunoword, "hd");
     });
-    onComplete(UAC_mireltu, [self] {
-        GameStartAnim* intro = self.get();
-        if (!intro) return;
-        setActive(intro->UAC_mireltu, false);
-        showAndPlay(intro->UAC_zunoword, "hd");
-    });
-    onComplete(UAC_zunoword, [self] {
-        GameStartAnim* intro = self.get();
-        if (!intro) return;
-        setActive(intro->UAC_zunoword, false);
-        intro->object().setActive(false);
-        intro->animFinished.invoke();
-        intro->context().scenes().loadScene("Start");
+    onComplete(UAC_zunoword, [](GameStartAnim& intro) {
+        setActive(intro.UAC_zunoword, false);
+        intro.object().setActive(false);
+        intro.animFinished.invoke();
+        intro.context().scenes().loadScene("Start");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
 #include "game/base/map_keys.h"
@@ -39,15 +40,13 @@ void SelectButton::SetButton(const std::string& name) {
                               " cannot be opened from it");
         return;
     }
-    button->onClick.addListener([name, self = engine::Handle<SelectButton>(this)] {
-        SelectButton* opener = self.get();
-        if (!opener) return;
-        playRandomTapSound(opener->context());
-        GameManager& game = GameManager::Main();
+    button->onClick.addListener(engine::weakCall(*this, [name](SelectButton& opener) {
+        playRandomTapSound(opener.context());
+        GameManager& game = GameManager::Of(opener.context());
         game.mapname = name;
         game.newmap = false;
-        opener->context().scenes().loadScene("Game");
-    });
+        opener.context().scenes().loadScene("Game");
+    }));
 }
 
 void SelectButton::SetDeleteMap(int number) {
@@ -57,14 +56,12 @@ void SelectButton::SetDeleteMap(int number) {
                               std::to_string(number) + " cannot be deleted from it");
         return;
     }
-    button->onClick.addListener([number, self = engine::Handle<SelectButton>(this)] {
-        SelectButton* deleter = self.get();
-        if (!deleter) return;
-        engine::Context& context = deleter->context();
+    button->onClick.addListener(engine::weakCall(*this, [number](SelectButton& deleter) {
+        engine::Context& context = deleter.context();
         playRandomTapSound(context);
         DeleteMap(context, number);
         context.scenes().loadScene(context.scenes().activeSceneName());
-    });
+    }));
 }
 
 void SelectButton::DeleteMap(engine::Context& context, int number) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
@@ -65,9 +66,7 @@ void SelectMap::start() {
         audio->Play("背景音乐/片头", AudioMode::loop, 0);
     if (engine::Object* back = object().find("back")) {
         if (auto* button = back->getComponent<engine::Button>()) {
-            button->onClick.addListener([self = engine::Handle<SelectMap>(this)] {
-                if (SelectMap* list = self.get()) list->back();
-            });
+            button->onClick.addListener(engine::weakCall(*this, &SelectMap::back));
         }
     } else {
         context().log().error("Map list has no back button: it cannot be left");
@@ -100,9 +99,7 @@ void SelectMap::placeNewMapButton(engine::Object& frame) {
         engine::instantiateTemplate(context(), "Prefab/SelectMap/newmap", &frame);
     auto* button = made ? made->getComponentInChildren<engine::Button>(true) : nullptr;
     if (!button) return;
-    button->onClick.addListener([self = engine::Handle<SelectMap>(this)] {
-        if (SelectMap* list = self.get()) list->newMap();
-    });
+    button->onClick.addListener(engine::weakCall(*this, &SelectMap::newMap));
 }
 
 void SelectMap::showMap(engine::Object& card, int index) {

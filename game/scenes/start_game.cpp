@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/object_builder.h"
 #include "engine/tween/tween_manager.h"
 #include "game/ads/analytics.h"
@@ -65,9 +66,7 @@ void StartGame::pulsePlayButton() {
         .single<engine::TweenManager>()
         .scale(picture, kPulseScale, kPulseSeconds)
         .loops(-1, engine::LoopType::Yoyo);
-    play->onClick.addListener([self = engine::Handle<StartGame>(this)] {
-        if (StartGame* screen = self.get()) screen->Play();
-    });
+    play->onClick.addListener(engine::weakCall(*this, &StartGame::Play));
 }
 
 void StartGame::Play() {

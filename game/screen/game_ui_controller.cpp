@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/object_builder.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
@@ -132,9 +133,7 @@ void GameUIController::findFields() {
     rain = button(tianqi.get(), "rain");
     snow = button(tianqi.get(), "snow");
 
-    addClick(button(self, "tujian"), [self = engine::Handle<GameUIController>(this)] {
-        if (GameUIController* c = self.get()) c->openBook();
-    });
+    addClick(button(self, "tujian"), engine::weakCall(*this, &GameUIController::openBook));
 }
 
 void GameUIController::hideClosedStates() {
@@ -186,27 +185,19 @@ void GameUIController::limitTapsToOpaquePixels() {
 }
 
 void GameUIController::attachActions() {
-    const engine::Handle<GameUIController> self(this);
     for (Tab tab : {Tab::jianzhu, Tab::renwu, Tab::buy}) {
-        addClick(noselectButton(tab), [self, tab] {
-            if (GameUIController* c = self.get()) c->openTab(tab);
-        });
-        addClick(selectButton(tab), [self, tab] {
-            if (GameUIController* c = self.get()) c->closeTab(tab);
-        });
+        addClick(noselectButton(tab), engine::weakCall(*this, &GameUIController::openTab, tab));
+        addClick(selectButton(tab), engine::weakCall(*this, &GameUIController::closeTab, tab));
     }
-    addClick(Back, [self] {
-        if (GameUIController* c = self.get()) c->back();
-    });
+    addClick(Back, engine::weakCall(*this, &GameUIController::back));
     // Each button shows the weather of the moment and asks for the next one.
     constexpr std::pair<Weather, Weather> kDial[] = {{Weather::sun, Weather::nosun},
                                                      {Weather::nosun, Weather::rain},
                                                      {Weather::rain, Weather::snow},
                                                      {Weather::snow, Weather::sun}};
     for (auto [shown, next] : kDial) {
-        addClick(weatherButton(shown), [self, next = next] {
-            if (GameUIController* c = self.get()) c->turnWeather(next);
-        });
+        addClick(weatherButton(shown),
+                 engine::weakCall(*this, &GameUIController::turnWeather, next));
     }
 }
 
@@ -325,15 +316,14 @@ void GameUIController::openTab(Tab tab) {
         // Lower the panel, swap the page while it is down, raise it again.
         playEffect("按钮音效/收起");
         UnitManager::Main().Domove(*panel, kPanelClosed, kSlideSeconds,
-                                   [self = engine::Handle<GameUIController>(this), tab] {
-                                       GameUIController* c = self.get();
-                                       engine::Object* lowered = c ? c->diban.get() : nullptr;
+                                   engine::weakCall(*this, [tab](GameUIController& c) {
+                                       engine::Object* lowered = c.diban.get();
                                        if (!lowered) return;
                                        playEffect("按钮音效/弹出");
-                                       c->showPage(tab);
+                                       c.showPage(tab);
                                        UnitManager::Main().Domove(*lowered, kPanelOpen,
                                                                   kSlideSeconds);
-                                   });
+                                   }));
     } else if (panel) {
         playEffect("按钮音效/弹出");
         UnitManager::Main().Domove(*panel, kPanelOpen, kSlideSeconds);
@@ -376,9 +366,9 @@ void GameUIController::turnWeather(Weather next) {
     weatherbuttoncanclick = false;
     playRandomTapSound(context());
     GameManager& game = GameManager::Main();
-    startCoroutine(game.Wait(kWeatherLockSeconds, [self = engine::Handle<GameUIController>(this)] {
-        if (GameUIController* c = self.get()) c->weatherbuttoncanclick = true;
-    }));
+    startCoroutine(game.Wait(kWeatherLockSeconds, engine::weakCall(*this, [](GameUIController& c) {
+                                 c.weatherbuttoncanclick = true;
+                             })));
     game.Changeweather(next);
     if (engine::Object* dial = tianqi.get()) {
         const float angle = dial->transform().localRotation();
