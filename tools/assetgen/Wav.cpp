@@ -11,6 +11,10 @@ namespace {
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
+// Byte by byte: g++ 12 at -O3 warns falsely about inserting a list here.
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (; *tag; ++tag) out.push_back(uint8_t(*tag));
+}
 void put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
@@ -25,9 +29,9 @@ uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 std::vector<uint8_t> Wav::encode(const std::vector<float>& samples, int sampleRate) {
     std::vector<uint8_t> out;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putTag(out, "RIFF");
     put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(out, "WAVEfmt ");
     put32(out, 16);
     put16(out, 1);  // PCM
     put16(out, 1);  // mono
@@ -35,7 +39,7 @@ std::vector<uint8_t> Wav::encode(const std::vector<float>& samples, int sampleRa
     put32(out, uint32_t(sampleRate * 2));
     put16(out, 2);
     put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putTag(out, "data");
     put32(out, dataBytes);
     for (float s : samples) {
         const int v = int(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
