@@ -6,12 +6,12 @@
 // writes nothing and exits 1.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/safe_files.h"
 #include "tools/overlaygen/book_layout.h"
 #include "tools/overlaygen/teach_layout.h"
 
@@ -22,18 +22,9 @@ bool writeFile(const std::filesystem::path& root, const std::string& resource,
     const std::filesystem::path file = root / std::filesystem::u8path(resource + ".json");
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::cerr << "overlaygen: cannot write " << temporary << "\n";
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::cerr << "overlaygen: cannot rename " << temporary << ": " << error.message() << "\n";
+    if (auto failed =
+            engine::safe_files::replace(file, bytes, engine::safe_files::Durability::Unsynced)) {
+        std::cerr << "overlaygen: cannot write " << file << ": " << *failed << "\n";
         return false;
     }
     return true;

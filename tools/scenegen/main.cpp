@@ -8,10 +8,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "engine/core/safe_files.h"
 #include "tools/scenegen/game_scene.h"
 #include "tools/scenegen/intro_art.h"
 
@@ -22,18 +22,9 @@ bool writeFile(const std::filesystem::path& root, const std::string& relative,
     const std::filesystem::path file = root / std::filesystem::u8path(relative);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::cerr << "scenegen: cannot write " << temporary << "\n";
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::cerr << "scenegen: cannot rename " << temporary << ": " << error.message() << "\n";
+    if (auto failed =
+            engine::safe_files::replace(file, bytes, engine::safe_files::Durability::Unsynced)) {
+        std::cerr << "scenegen: cannot write " << file << ": " << *failed << "\n";
         return false;
     }
     return true;
