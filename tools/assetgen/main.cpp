@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "tools/assetgen/Generator.h"
+#include "tools/assetgen/generator.h"
 
 namespace {
 

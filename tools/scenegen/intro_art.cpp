@@ -7,8 +7,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "tools/assetgen/Canvas.h"
-#include "tools/assetgen/Colour.h"
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/colour.h"
 
 namespace scenegen {
 

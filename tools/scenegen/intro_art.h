@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/fonts.h"
 
 namespace scenegen {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "tools/templategen/TemplateTables.h"
-#include "tools/templategen/TemplateWriter.h"
+#include "tools/templategen/template_tables.h"
+#include "tools/templategen/template_writer.h"
 
 int main(int argc, char** argv) {
     std::string source, out;

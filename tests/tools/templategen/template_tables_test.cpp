@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "tools/templategen/TemplateTables.h"
-#include "tools/templategen/TemplateWriter.h"
+#include "tools/templategen/template_tables.h"
+#include "tools/templategen/template_writer.h"
 
 namespace templategen {
 namespace {
