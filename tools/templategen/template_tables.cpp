@@ -21,9 +21,9 @@ class Reader {
     json load(const std::filesystem::path& folder) const {
         std::ifstream in(folder / file_);
         if (!in) fail("cannot be read");
-        json j = json::parse(in, nullptr, false);
-        if (j.is_discarded()) fail("is not valid JSON");
-        return j;
+        json table = json::parse(in, nullptr, false);
+        if (table.is_discarded()) fail("is not valid JSON");
+        return table;
     }
     const json& field(const json& object, const char* name, const std::string& where) const {
         if (!object.is_object() || !object.contains(name)) fail(where + ": no \"" + name + "\"");
@@ -45,42 +45,43 @@ class Reader {
         }
         return {value[0].get<double>(), value[1].get<double>()};
     }
-    const json& list(const json& j, const std::string& where) const {
-        if (!j.is_array()) fail(where + " must be a list");
-        return j;
+    const json& list(const json& node, const std::string& where) const {
+        if (!node.is_array()) fail(where + " must be a list");
+        return node;
     }
 
   private:
     std::string file_;
 };
 
-RectLook readLook(const Reader& r, const json& j, const std::string& where, bool withOffset) {
+RectLook readLook(const Reader& reader, const json& entry, const std::string& where,
+                  bool withOffset) {
     RectLook look;
-    look.size = r.pair(j, "size", where);
-    if (j.contains("pivot")) look.pivot = r.pair(j, "pivot", where);
-    if (withOffset) look.offset = r.pair(j, "offset", where);
-    if (j.contains("body")) {
-        for (const json& point : r.list(j.at("body"), where + ": body")) {
+    look.size = reader.pair(entry, "size", where);
+    if (entry.contains("pivot")) look.pivot = reader.pair(entry, "pivot", where);
+    if (withOffset) look.offset = reader.pair(entry, "offset", where);
+    if (entry.contains("body")) {
+        for (const json& point : reader.list(entry.at("body"), where + ": body")) {
             double x = 0, y = 0;
             char rest = 0;
             if (!point.is_string() ||
                 std::sscanf(point.get<std::string>().c_str(), "%lf,%lf%c", &x, &y, &rest) != 2) {
-                r.fail(where + ": body: every point must be a text \"x,y\"");
+                reader.fail(where + ": body: every point must be a text \"x,y\"");
             }
             look.body.push_back(point.get<std::string>());
         }
-        if (look.body.size() < 3) r.fail(where + ": body needs at least three points");
+        if (look.body.size() < 3) reader.fail(where + ": body needs at least three points");
     }
     return look;
 }
 
 // The kinds the asset tables know, in their order.
 std::vector<std::string> catalogueKinds(const std::filesystem::path& source) {
-    Reader r("buildings.json");
-    const json j = r.load(source);
+    Reader reader("buildings.json");
+    const json table = reader.load(source);
     std::vector<std::string> kinds;
-    for (const json& k : r.list(r.field(j, "kinds", "table"), "kinds")) {
-        kinds.push_back(r.text(k, "kind", "kind"));
+    for (const json& entry : reader.list(reader.field(table, "kinds", "table"), "kinds")) {
+        kinds.push_back(reader.text(entry, "kind", "kind"));
     }
     return kinds;
 }
@@ -88,20 +89,20 @@ std::vector<std::string> catalogueKinds(const std::filesystem::path& source) {
 // Small kind -> big kind, checked against the catalogue.
 std::map<std::string, std::string> fusionPairs(const std::filesystem::path& source,
                                                const std::set<std::string>& kinds) {
-    Reader r("fusion.json");
-    const json j = r.load(source);
+    Reader reader("fusion.json");
+    const json table = reader.load(source);
     std::map<std::string, std::string> pairs;
     std::set<std::string> bigs;
-    for (const json& p : r.list(j, "the table")) {
-        const std::string small = r.text(p, "small", "pair");
-        const std::string big = r.text(p, "big", "pair " + small);
-        if (!kinds.count(small)) r.fail(small + ": not a building kind");
-        if (!kinds.count(big)) r.fail(big + ": not a building kind");
-        if (!pairs.emplace(small, big).second) r.fail(small + ": fuses twice");
-        if (!bigs.insert(big).second) r.fail(big + ": made by two fusions");
+    for (const json& entry : reader.list(table, "the table")) {
+        const std::string small = reader.text(entry, "small", "pair");
+        const std::string big = reader.text(entry, "big", "pair " + small);
+        if (!kinds.count(small)) reader.fail(small + ": not a building kind");
+        if (!kinds.count(big)) reader.fail(big + ": not a building kind");
+        if (!pairs.emplace(small, big).second) reader.fail(small + ": fuses twice");
+        if (!bigs.insert(big).second) reader.fail(big + ": made by two fusions");
     }
     for (const auto& [small, big] : pairs) {
-        if (bigs.count(small)) r.fail(small + ": is a big kind and fuses again");
+        if (bigs.count(small)) reader.fail(small + ": is a big kind and fuses again");
     }
     return pairs;
 }
@@ -111,102 +112,104 @@ std::map<std::string, std::string> fusionPairs(const std::filesystem::path& sour
 const std::set<std::string> kTileKinds = {"小马路", "大马路", "行道树", "车站",
                                           "隧道",   "加油站", "水"};
 
-void loadBuildings(TemplateTables& t, const std::filesystem::path& source) {
+void loadBuildings(TemplateTables& tables, const std::filesystem::path& source) {
     const std::vector<std::string> catalogue = catalogueKinds(source);
     const std::set<std::string> kinds(catalogue.begin(), catalogue.end());
     const auto pairs = fusionPairs(source, kinds);
     std::map<std::string, std::string> bigToSmall;
     for (const auto& [small, big] : pairs) bigToSmall[big] = small;
 
-    Reader r("templates/buildings.json");
-    const json j = r.load(source);
-    const json& layout = r.field(j, "layout", "table");
-    t.smallLook = readLook(r, r.field(layout, "small", "layout"), "layout small", false);
-    t.bigLook = readLook(r, r.field(layout, "big", "layout"), "layout big", true);
+    Reader reader("templates/buildings.json");
+    const json table = reader.load(source);
+    const json& layout = reader.field(table, "layout", "table");
+    tables.smallLook =
+        readLook(reader, reader.field(layout, "small", "layout"), "layout small", false);
+    tables.bigLook = readLook(reader, reader.field(layout, "big", "layout"), "layout big", true);
 
     std::set<std::string> open;
-    if (j.contains("open")) {
-        for (const json& k : r.list(j.at("open"), "open")) {
-            const std::string kind = k.is_string() ? k.get<std::string>() : "";
-            if (!kinds.count(kind)) r.fail("open: " + kind + ": not a building kind");
+    if (table.contains("open")) {
+        for (const json& entry : reader.list(table.at("open"), "open")) {
+            const std::string kind = entry.is_string() ? entry.get<std::string>() : "";
+            if (!kinds.count(kind)) reader.fail("open: " + kind + ": not a building kind");
             open.insert(kind);
         }
     }
 
     std::set<std::string> seen;
-    for (const json& row : r.list(r.field(j, "kinds", "table"), "kinds")) {
-        SmallBuilding b;
-        b.kind = r.text(row, "kind", "row");
-        b.picture = r.text(row, "picture", b.kind);
-        b.open = open.count(b.kind) > 0;
-        const json& fusion = r.field(row, "fusion", b.kind);
-        if (!fusion.is_null()) b.fusion = r.text(row, "fusion", b.kind);
+    for (const json& row : reader.list(reader.field(table, "kinds", "table"), "kinds")) {
+        SmallBuilding building;
+        building.kind = reader.text(row, "kind", "row");
+        building.picture = reader.text(row, "picture", building.kind);
+        building.open = open.count(building.kind) > 0;
+        const json& fusion = reader.field(row, "fusion", building.kind);
+        if (!fusion.is_null()) building.fusion = reader.text(row, "fusion", building.kind);
         if (row.contains("components")) {
-            for (const json& c : r.list(row.at("components"), b.kind + ": components")) {
-                if (!c.is_object() || !c.contains("type") || !c.at("type").is_string()) {
-                    r.fail(b.kind + ": every component needs a \"type\"");
+            for (const json& component :
+                 reader.list(row.at("components"), building.kind + ": components")) {
+                if (!component.is_object() || !component.contains("type") ||
+                    !component.at("type").is_string()) {
+                    reader.fail(building.kind + ": every component needs a \"type\"");
                 }
-                b.extraComponents.push_back(c.dump());
+                building.extraComponents.push_back(component.dump());
             }
         }
-        if (!kinds.count(b.kind)) r.fail(b.kind + ": not a building kind of buildings.json");
-        if (kTileKinds.count(b.kind))
-            r.fail(b.kind + ": a tile kind, its template is written by tools/tilegen");
-        if (!seen.insert(b.kind).second) r.fail(b.kind + ": listed twice");
+        if (!kinds.count(building.kind))
+            reader.fail(building.kind + ": not a building kind of buildings.json");
+        if (kTileKinds.count(building.kind))
+            reader.fail(building.kind + ": a tile kind, its template is written by tools/tilegen");
+        if (!seen.insert(building.kind).second) reader.fail(building.kind + ": listed twice");
 
         std::optional<std::string> expected;
-        if (auto it = pairs.find(b.kind); it != pairs.end()) expected = it->second;
-        if (b.fusion != expected) {
-            r.fail(b.kind + ": fusion must be " + expected.value_or("null") +
-                   " to agree with fusion.json");
+        if (auto it = pairs.find(building.kind); it != pairs.end()) expected = it->second;
+        if (building.fusion != expected) {
+            reader.fail(building.kind + ": fusion must be " + expected.value_or("null") +
+                        " to agree with fusion.json");
         }
-        t.small.push_back(std::move(b));
+        tables.small.push_back(std::move(building));
     }
     for (const std::string& kind : catalogue) {
-        if (!seen.count(kind) && !kTileKinds.count(kind)) r.fail(kind + ": has no row");
+        if (!seen.count(kind) && !kTileKinds.count(kind)) reader.fail(kind + ": has no row");
     }
     for (const auto& [big, small] : bigToSmall) {
-        t.big.push_back({big, "Buildings/4x4/" + big, small, open.count(big) > 0});
+        tables.big.push_back({big, "Buildings/4x4/" + big, small, open.count(big) > 0});
     }
 }
 
-void loadEffects(TemplateTables& t, const std::filesystem::path& source) {
+void loadEffects(TemplateTables& tables, const std::filesystem::path& source) {
     Reader elementsReader("elements.json");
     const json elementTable = elementsReader.load(source);
     std::vector<std::string> elements;
-    for (const json& e : elementsReader.list(elementTable, "the table")) {
-        elements.push_back(elementsReader.text(e, "name", "element"));
+    for (const json& entry : elementsReader.list(elementTable, "the table")) {
+        elements.push_back(elementsReader.text(entry, "name", "element"));
     }
 
-    Reader r("templates/effects.json");
-    const json j = r.load(source);
-    const json& vfx = r.field(j, "vfx", "table");
-    const std::string pattern = r.text(vfx, "picture", "vfx");
+    Reader reader("templates/effects.json");
+    const json table = reader.load(source);
+    const json& vfx = reader.field(table, "vfx", "table");
+    const std::string pattern = reader.text(vfx, "picture", "vfx");
     const std::string token = "{element}";
     const auto at = pattern.find(token);
-    if (at == std::string::npos) r.fail("vfx: the picture must contain " + token);
-    const std::string sparkles = r.text(vfx, "effect", "vfx");
+    if (at == std::string::npos) reader.fail("vfx: the picture must contain " + token);
+    const std::string sparkles = reader.text(vfx, "effect", "vfx");
     for (const std::string& element : elements) {
         std::string picture = pattern;
         picture.replace(at, token.size(), element);
-        t.effects.push_back(
-            {"VFX/" + element, sparkles, picture, readLook(r, vfx, "vfx", false), true});
+        tables.effects.push_back(
+            {"VFX/" + element, sparkles, picture, readLook(reader, vfx, "vfx", false), true});
     }
-    const json& smoke = r.field(j, "smoke", "table");
-    t.effects.push_back({"Smoke",
-                         r.text(smoke, "effect", "smoke"),
-                         r.text(smoke, "picture", "smoke"),
-                         readLook(r, smoke, "smoke", false),
-                         false});
+    const json& smoke = reader.field(table, "smoke", "table");
+    tables.effects.push_back({"Smoke", reader.text(smoke, "effect", "smoke"),
+                              reader.text(smoke, "picture", "smoke"),
+                              readLook(reader, smoke, "smoke", false), false});
 }
 
 }  // namespace
 
 TemplateTables TemplateTables::load(const std::filesystem::path& source) {
-    TemplateTables t;
-    loadBuildings(t, source);
-    loadEffects(t, source);
-    return t;
+    TemplateTables tables;
+    loadBuildings(tables, source);
+    loadEffects(tables, source);
+    return tables;
 }
 
 }  // namespace templategen

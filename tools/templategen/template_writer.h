@@ -7,8 +7,8 @@
 //   VFX/<element>.json, Smoke.json  particle effects drawn with the effect pictures.
 // Building pictures never take taps: the cells beneath them do. Effects are
 // no UI images, so nothing in an anchor is mistaken for a tile's picture.
-// Each file is written
-// under a temporary name and renamed into place.
+// Each file is written under a temporary name and renamed into place
+// (engine::safe_files::replace).
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -27,9 +27,10 @@ class TemplateWriter {
     int writeAll(const TemplateTables& tables);
 
     static nlohmann::ordered_json smallTemplate(const TemplateTables& tables,
-                                                const SmallBuilding& b);
-    static nlohmann::ordered_json bigTemplate(const TemplateTables& tables, const BigBuilding& b);
-    static nlohmann::ordered_json effectTemplate(const Effect& e);
+                                                const SmallBuilding& building);
+    static nlohmann::ordered_json bigTemplate(const TemplateTables& tables,
+                                              const BigBuilding& building);
+    static nlohmann::ordered_json effectTemplate(const Effect& effect);
 
   private:
     bool write(const std::string& resourcePath, const nlohmann::ordered_json& tree);
