@@ -59,17 +59,18 @@ Json pageObject(const BookPage& page) {
         const double y = -(kPageMargin + kCellHeight / 2 + row * kCellHeight);
         entries.push_back(entryObject(page.entries[i], x, y));
     }
-    Json o = object(page.tab, rect(vec(0, 0), vec(kPagesWidth, height), vec(0.5, 1), vec(0.5, 1)),
-                    Json::array({colour("#FFFFFF00", true),
-                                 {{"type", "ScrollRect"},
-                                  {"content", "."},
-                                  {"viewport", ".."},
-                                  {"horizontal", false},
-                                  {"vertical", true}}}),
-                    entries);
+    Json pageNode =
+        object(page.tab, rect(vec(0, 0), vec(kPagesWidth, height), vec(0.5, 1), vec(0.5, 1)),
+               Json::array({colour("#FFFFFF00", true),
+                            {{"type", "ScrollRect"},
+                             {"content", "."},
+                             {"viewport", ".."},
+                             {"horizontal", false},
+                             {"vertical", true}}}),
+               entries);
     // Pages are shown by scale; the book opens the stored one.
-    o["scale"] = Json::array({0, 0, 0});
-    return o;
+    pageNode["scale"] = Json::array({0, 0, 0});
+    return pageNode;
 }
 
 Json tabsObject() {
@@ -116,9 +117,9 @@ Json filled(const std::string& name, double x, double y, double scale) {
     return scaled(picture(name, "", rect(vec(x, y), vec(100, 100))), scale);
 }
 Json hidden(const std::string& name, double x, double y, double scale) {
-    Json o = filled(name, x, y, scale);
-    o["components"][0]["color"] = kSilhouette;
-    return o;
+    Json node = filled(name, x, y, scale);
+    node["components"][0]["color"] = kSilhouette;
+    return node;
 }
 Json badge(double x, double y) { return unknown("问号", x, y, 96); }
 
@@ -194,8 +195,8 @@ std::vector<FusionPair> readFusionTable(const std::string& path) {
     nlohmann::json table;
     try {
         table = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw LayoutError(path + ": " + e.what());
+    } catch (const nlohmann::json::exception& error) {
+        throw LayoutError(path + ": " + error.what());
     }
     if (!table.is_array()) throw LayoutError(path + ": not a list of pairs");
     std::vector<FusionPair> pairs;
@@ -232,8 +233,8 @@ std::vector<BookPage> bookPages(const std::vector<FusionPair>& fusion) {
         std::string element = town::toText(recipe.yuansu);
         element = element.substr(0, element.size() - std::string("元素").size());
         BookPage* page = nullptr;
-        for (BookPage& p : pages)
-            if (p.tab == element) page = &p;
+        for (BookPage& candidate : pages)
+            if (candidate.tab == element) page = &candidate;
         if (!page) throw LayoutError("no book page for the element " + town::toText(recipe.yuansu));
         const std::string kind = town::toText(recipe.hechengjieguo);
         page->entries.push_back({BookEntry::Kind::plain, kind, {}});

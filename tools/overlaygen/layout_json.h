@@ -27,25 +27,25 @@ inline Json stretch() {
 
 inline Json object(const std::string& name, Json layout, Json components = Json::array(),
                    Json children = Json::array()) {
-    Json o = {{"name", name}, {"rect", std::move(layout)}};
-    if (!components.empty()) o["components"] = std::move(components);
-    if (!children.empty()) o["children"] = std::move(children);
-    return o;
+    Json node = {{"name", name}, {"rect", std::move(layout)}};
+    if (!components.empty()) node["components"] = std::move(components);
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
 }
 
 // An image of a picture; `taps` false lets taps through to what is beneath.
 inline Json image(const std::string& sprite, bool taps = false) {
-    Json c = {{"type", "Image"}};
-    if (!sprite.empty()) c["sprite"] = sprite;
-    if (!taps) c["raycastTarget"] = false;
-    return c;
+    Json component = {{"type", "Image"}};
+    if (!sprite.empty()) component["sprite"] = sprite;
+    if (!taps) component["raycastTarget"] = false;
+    return component;
 }
 
 // A plain rectangle of a colour ("#RRGGBBAA").
 inline Json colour(const std::string& rgba, bool taps) {
-    Json c = {{"type", "Image"}, {"color", rgba}};
-    if (!taps) c["raycastTarget"] = false;
-    return c;
+    Json component = {{"type", "Image"}, {"color", rgba}};
+    if (!taps) component["raycastTarget"] = false;
+    return component;
 }
 
 inline Json button() { return {{"type", "Button"}}; }
@@ -54,14 +54,14 @@ inline Json picture(const std::string& name, const std::string& sprite, Json lay
     return object(name, std::move(layout), Json::array({image(sprite)}));
 }
 
-inline Json scaled(Json o, double s) {
-    o["scale"] = Json::array({s, s, 1});
-    return o;
+inline Json scaled(Json node, double factor) {
+    node["scale"] = Json::array({factor, factor, 1});
+    return node;
 }
 
-inline Json inactive(Json o) {
-    o["active"] = false;
-    return o;
+inline Json inactive(Json node) {
+    node["active"] = false;
+    return node;
 }
 
 // The components of an overlay canvas fitted like the game screen's UI.

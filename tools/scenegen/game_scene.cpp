@@ -40,24 +40,24 @@ Json rect(Json position, Json size, Json anchor = vec(0.5, 0.5), Json pivot = ve
 Json stretch() { return {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"size", vec(0, 0)}}; }
 Json object(const std::string& name, Json layout, Json components = Json::array(),
             Json children = Json::array()) {
-    Json o = {{"name", name}, {"rect", std::move(layout)}};
-    if (!components.empty()) o["components"] = std::move(components);
-    if (!children.empty()) o["children"] = std::move(children);
-    return o;
+    Json node = {{"name", name}, {"rect", std::move(layout)}};
+    if (!components.empty()) node["components"] = std::move(components);
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
 }
 Json image(const std::string& sprite, bool taps = true) {
-    Json c = {{"type", "Image"}};
-    if (!sprite.empty()) c["sprite"] = sprite;
-    if (!taps) c["raycastTarget"] = false;
-    return c;
+    Json component = {{"type", "Image"}};
+    if (!sprite.empty()) component["sprite"] = sprite;
+    if (!taps) component["raycastTarget"] = false;
+    return component;
 }
 Json button() { return {{"type", "Button"}}; }
 Json picture(const std::string& name, const std::string& sprite, Json layout) {
     return object(name, std::move(layout), Json::array({image(sprite, false)}));
 }
-Json inactive(Json o) {
-    o["active"] = false;
-    return o;
+Json inactive(Json node) {
+    node["active"] = false;
+    return node;
 }
 
 std::string cellName(int x, int y) { return std::to_string(x) + "_" + std::to_string(y); }
@@ -82,10 +82,10 @@ Json anchors() {
     std::vector<std::pair<int, int>> order;
     for (int x = 0; x < kMapSize; ++x)
         for (int y = 0; y < kMapSize; ++y) order.emplace_back(x, y);
-    std::stable_sort(order.begin(), order.end(), [](auto a, auto b) {
-        if (a.first - a.second != b.first - b.second)
-            return a.first - a.second > b.first - b.second;
-        return a.first + a.second < b.first + b.second;
+    std::stable_sort(order.begin(), order.end(), [](auto one, auto other) {
+        if (one.first - one.second != other.first - other.second)
+            return one.first - one.second > other.first - other.second;
+        return one.first + one.second < other.first + other.second;
     });
     Json children = Json::array();
     for (auto [x, y] : order)
@@ -94,23 +94,25 @@ Json anchors() {
 }
 
 // A strip one cell wide along an edge of the map, a little outside it, that
-// takes away the animals and cars reaching it.
-Json outside(const std::string& name, double ax, double ay, double bx, double by, double ox,
-             double oy) {
+// takes away the animals and cars reaching it: from (fromX, fromY) to
+// (toX, toY), pushed outwards by a part of (outX, outY).
+Json outside(const std::string& name, double fromX, double fromY, double toX, double toY,
+             double outX, double outY) {
     const double near = 0.3, far = 1.3;
     auto point = [](double x, double y) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1f,%.1f", x, y);
         return std::string(text);
     };
-    Json points =
-        Json::array({point(ax + ox * near, ay + oy * near), point(bx + ox * near, by + oy * near),
-                     point(bx + ox * far, by + oy * far), point(ax + ox * far, ay + oy * far)});
-    Json o = object(
+    Json points = Json::array({point(fromX + outX * near, fromY + outY * near),
+                               point(toX + outX * near, toY + outY * near),
+                               point(toX + outX * far, toY + outY * far),
+                               point(fromX + outX * far, fromY + outY * far)});
+    Json strip = object(
         name, rect(vec(0, 0), vec(0, 0)),
         Json::array({{{"type", "PolygonCollider"}, {"isTrigger", true}, {"points", points}}}));
-    o["tag"] = "MapOutwater";
-    return o;
+    strip["tag"] = "MapOutwater";
+    return strip;
 }
 
 Json edges() {
@@ -164,10 +166,10 @@ Json elementPage() {
         {"dian", "电元素"},      {"zhiwu", "植物元素"}, {"chanzi", "铲子元素"}};
     Json children = Json::array();
     const double first = -2.5 * (kEntry + kEntryGap);
-    int i = 0;
+    int slot = 0;
     for (auto [name, element] : entries) {
         children.push_back(
-            object(name, rect(vec(first + i++ * (kEntry + kEntryGap), 0), vec(kEntry, kEntry)),
+            object(name, rect(vec(first + slot++ * (kEntry + kEntryGap), 0), vec(kEntry, kEntry)),
                    Json::array({image(std::string("UI/Element/") + element), button()})));
     }
     return object("selectButton_jianzhu", stretch(), Json::array(), children);
@@ -206,13 +208,13 @@ Json scrollPage(const std::string& page, const std::string& list, Json entries) 
 
 Json characterPage() {
     Json entries = Json::array();
-    for (int v = 1; v <= 7; ++v) {
-        const std::string animal = town::toText(static_cast<town::动物>(v));
+    for (int value = 1; value <= 7; ++value) {
+        const std::string animal = town::toText(static_cast<town::动物>(value));
         // The first child names the animal; the ring shows while it is chosen.
         Json ring = inactive(picture("frame", "UI/Game/buy_frame",
                                      rect(vec(0, 0), vec(kEntry * 1.1, kEntry * 1.1))));
         entries.push_back(
-            object("animal_" + std::to_string(v), rect(vec(0, 0), vec(kEntry, kEntry)),
+            object("animal_" + std::to_string(value), rect(vec(0, 0), vec(kEntry, kEntry)),
                    Json::array({image("UI/Game/slot"), button()}),
                    Json::array({picture(animal, "Animals/" + animal + "/hd_0",
                                         rect(vec(0, 4), vec(kEntry * 0.95, kEntry * 0.95))),
@@ -225,8 +227,8 @@ Json characterPage() {
 std::vector<std::string> readyMadeKinds() {
     const auto recipes = town::MakeRecipeTable();
     std::vector<std::string> kinds;
-    for (int v = 1; v < town::kKindCount; ++v) {
-        const auto kind = static_cast<town::建筑>(v);
+    for (int value = 1; value < town::kKindCount; ++value) {
+        const auto kind = static_cast<town::建筑>(value);
         if (!town::FindMaking(recipes, kind)) kinds.push_back(town::toText(kind));
     }
     return kinds;
@@ -254,15 +256,15 @@ Json panel() {
 }
 
 Json tabs() {
-    constexpr double w = 120 * kBar, h = 64 * kBar;
-    const double y = kPanelHeight + h / 2 - 4;
+    constexpr double width = 120 * kBar, height = 64 * kBar;
+    const double y = kPanelHeight + height / 2 - 4;
     Json out = Json::array();
     const char* names[] = {"jianzhu", "renwu", "buy"};
     for (int i = 0; i < 3; ++i) {
-        const double x = -kPanelWidth / 2 + w / 2 + 24 + i * (w + 12);
+        const double x = -kPanelWidth / 2 + width / 2 + 24 + i * (width + 12);
         for (const char* state : {"_select", "_noselect"}) {
             const std::string name = std::string(names[i]) + state;
-            Json tab = object(name, rect(vec(x, y), vec(w, h), vec(0.5, 0)),
+            Json tab = object(name, rect(vec(x, y), vec(width, height), vec(0.5, 0)),
                               Json::array({image("UI/Game/" + name), button()}));
             // The layout shows the buildings tab open, the others closed.
             const bool open = std::string(state) == "_select";
@@ -282,12 +284,12 @@ Json weatherDial() {
     const char* names[] = {"sun", "nosun", "rain", "snow"};
     for (int i = 0; i < 4; ++i) {
         const double angle = (225.0 + 90.0 * i) * M_PI / 180.0;
-        Json b =
+        Json dialButton =
             object(names[i],
                    rect(vec(radius * std::cos(angle), radius * std::sin(angle)), vec(size, size)),
                    Json::array({image(std::string("UI/Game/") + names[i]), button()}));
-        b["rotation"] = 90.0 * i;
-        buttons.push_back(b);
+        dialButton["rotation"] = 90.0 * i;
+        buttons.push_back(dialButton);
     }
     return object("tianqi", rect(vec(0, 0), vec(side, side), vec(1, 1)),
                   Json::array({image("UI/Game/tianqi", false)}), buttons);

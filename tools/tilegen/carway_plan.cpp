@@ -95,24 +95,24 @@ double turnLead() {
 }
 
 GuidePoint turn(方向 from, 方向 to) {
-    GuidePoint g;
-    g.u = alongU(from) ? laneOffset(to) : laneOffset(from);
-    g.r = alongU(from) ? laneOffset(from) : laneOffset(to);
-    const CellDirection d = directionOf(from);
-    g.u += d.du * turnLead();
-    g.r += d.dr * turnLead();
-    g.way = to;
-    return g;
+    GuidePoint guide;
+    guide.u = alongU(from) ? laneOffset(to) : laneOffset(from);
+    guide.r = alongU(from) ? laneOffset(from) : laneOffset(to);
+    const CellDirection step = directionOf(from);
+    guide.u += step.du * turnLead();
+    guide.r += step.dr * turnLead();
+    guide.way = to;
+    return guide;
 }
 
 GuidePoint spawn(方向 way, double along) {
-    GuidePoint g;
-    const CellDirection d = directionOf(way);
-    g.u = alongU(way) ? d.du * along : laneOffset(way);
-    g.r = alongU(way) ? laneOffset(way) : d.dr * along;
-    g.newcar = true;
-    g.way = way;
-    return g;
+    GuidePoint guide;
+    const CellDirection step = directionOf(way);
+    guide.u = alongU(way) ? step.du * along : laneOffset(way);
+    guide.r = alongU(way) ? laneOffset(way) : step.dr * along;
+    guide.newcar = true;
+    guide.way = way;
+    return guide;
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ nlohmann::json weather() {
 
 std::map<std::string, nlohmann::json> lifeTemplates() {
     std::map<std::string, nlohmann::json> out;
-    for (int v = 1; v <= 7; ++v) {
-        const std::string name = town::toText(static_cast<town::动物>(v));
+    for (int value = 1; value <= 7; ++value) {
+        const std::string name = town::toText(static_cast<town::动物>(value));
         out["Prefab/Game/Animal/" + name] = animal(name);
     }
     out["Prefab/Game/Weather"] = weather();

@@ -20,8 +20,9 @@ struct CanvasPoint {
 };
 
 inline CanvasPoint toCanvas(double u, double r) {
-    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
-    return {(u * c + r * c) * kCanvasUnitsPerWorldUnit, (u * s - r * s) * kCanvasUnitsPerWorldUnit};
+    const double cosine = std::cos(M_PI / 6), sine = std::sin(M_PI / 6);
+    return {(u * cosine + r * cosine) * kCanvasUnitsPerWorldUnit,
+            (u * sine - r * sine) * kCanvasUnitsPerWorldUnit};
 }
 
 // The cell-coordinate direction of a heading: 上 +u, 下 −u, 右 +r, 左 −r.

@@ -51,17 +51,18 @@ nlohmann::json carway(岔路 shape) {
     nlohmann::json root = uiObject(town::toText(shape), centredRect(0, 0, 0, 0));
     root["children"] = nlohmann::json::array();
     int index = 0;
-    for (const GuidePoint& g : planCarway(shape)) {
-        const CanvasPoint at = toCanvas(g.u, g.r);
-        const std::string name =
-            (g.newcar ? "spawn_" : "turn_") + std::to_string(index++) + "_" + town::toText(g.way);
+    for (const GuidePoint& guide : planCarway(shape)) {
+        const CanvasPoint at = toCanvas(guide.u, guide.r);
+        const std::string name = (guide.newcar ? "spawn_" : "turn_") + std::to_string(index++) +
+                                 "_" + town::toText(guide.way);
         nlohmann::json point = uiObject(name, centredRect(at.x, at.y, kGuideSide, kGuideSide));
         point["components"].push_back(
-            {{"type", "CarWay"}, {"newcar", g.newcar}, {"way", town::toText(g.way)}});
+            {{"type", "CarWay"}, {"newcar", guide.newcar}, {"way", town::toText(guide.way)}});
         // Spawn points steer nothing, so only turning points need a body.
         // Guides are solid: only the cars' trigger sensors meet them, never
         // the solid collider of a car's body.
-        if (!g.newcar) point["components"].push_back(boxCollider(kGuideSide, kGuideSide, false));
+        if (!guide.newcar)
+            point["components"].push_back(boxCollider(kGuideSide, kGuideSide, false));
         root["children"].push_back(point);
     }
     return root;
@@ -129,9 +130,9 @@ nlohmann::json waterObject() {
     nlohmann::json tile = uiObject("水", centredRect(0, 0, kRoadSide, kRoadSide));
     nlohmann::json points = nlohmann::json::array();
     for (const auto& [u, r] : {std::pair{0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}, {-0.5, 0.5}}) {
-        const CanvasPoint p = toCanvas(u, r);
+        const CanvasPoint corner = toCanvas(u, r);
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f,%.1f", p.x, p.y);
+        std::snprintf(text, sizeof text, "%.1f,%.1f", corner.x, corner.y);
         points.push_back(text);
     }
     tile["components"] = nlohmann::json::array({
@@ -147,8 +148,8 @@ nlohmann::json waterObject() {
 
 std::map<std::string, nlohmann::json> roadTemplates() {
     std::map<std::string, nlohmann::json> out;
-    for (int v = 0; v < town::kRoadShapeCount; ++v) {
-        const auto shape = static_cast<岔路>(v);
+    for (int value = 0; value < town::kRoadShapeCount; ++value) {
+        const auto shape = static_cast<岔路>(value);
         const std::string shapeName = town::toText(shape);
         for (const RoadKind& kind : kRoadKinds) {
             if (kind.deadEndsOnly && !town::IsDeadEnd(shape)) continue;

@@ -7,7 +7,7 @@ namespace tilegen {
 namespace {
 
 // Canvas positions are written to a tenth of a unit so the files stay readable.
-double tidy(double v) { return std::round(v * 10) / 10; }
+double tidy(double value) { return std::round(value * 10) / 10; }
 
 }  // namespace
 
