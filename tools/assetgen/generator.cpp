@@ -53,149 +53,9 @@ int copyFolder(const std::filesystem::path& folder, OutputFolder& out, const cha
 
 using AddJob = std::function<void(const std::string&, std::function<void()>)>;
 
-void addLifeJobs(const Tables& tables, const LifeArt& life, OutputFolder& out, const AddJob& add) {
-    for (const CarInfo& car : tables.cars) {
-        for (bool up : {true, false}) {
-            const std::string path = std::string("Sprite/Car/car_") + (up ? "up_" : "down_") +
-                                     std::to_string(car.number);
-            add(path,
-                [&, path, up] { out.writePicture(path, life.car(car, up), LifeArt::carSprite()); });
-        }
-    }
-    for (const AnimalInfo& animal : tables.animals) {
-        const std::string folder = "Animals/" + animal.name + "/";
-        add(folder, [&, folder] {
-            for (const AnimationInfo& anim : tables.animations) {
-                for (int f = 0; f < anim.frames; ++f) {
-                    out.writePicture(folder + anim.name + "_" + std::to_string(f),
-                                     life.animalFrame(animal, anim, f), LifeArt::animalSprite());
-                }
-            }
-            out.writeText(folder + "anim.json", LifeArt::animationJson(animal, tables.animations));
-        });
-    }
-}
-
-void addEffectJobs(const Tables& tables, const EffectArt& fx, OutputFolder& out,
-                   const AddJob& add) {
-    for (const ElementInfo& e : tables.elements) {
-        const std::string path = "FX/" + e.name + "_spark";
-        add(path, [&, path] { out.writePicture(path, fx.spark(e.colour)); });
-    }
-    add("FX/smoke", [&] { out.writePicture("FX/smoke", fx.smoke()); });
-    add("FX/rain", [&] { out.writePicture("FX/rain", fx.rain()); });
-    add("FX/snow", [&] { out.writePicture("FX/snow", fx.snow()); });
-    add("FX/night", [&] { out.writePicture("FX/night", fx.night()); });
-    for (const Firework& f : tables.effects.fireworks) {
-        const std::string path = "FX/" + f.name;
-        add(path, [&, path] { out.writePicture(path, fx.firework(f)); });
-    }
-}
-
-void addUiJobs(const Tables& tables, const UiArt& ui, OutputFolder& out, const AddJob& add) {
-    const auto& styles = tables.ui.elementStyles;
-    for (const ElementInfo& e : tables.elements) {
-        const ElementStyle& normal = styles.at("normal");
-        const ElementStyle& selected = styles.at("selected");
-        const ElementStyle& icon = styles.at("book_icon");
-        add(normal.path + e.name, [&, normal] {
-            out.writePicture(normal.path + e.name, ui.elementButton(e, normal.width, false));
-        });
-        add(selected.path + e.name, [&, selected] {
-            out.writePicture(selected.path + e.name, ui.elementButton(e, selected.width, true));
-        });
-        add(icon.path + e.name,
-            [&, icon] { out.writePicture(icon.path + e.name, ui.bookIcon(e, icon.width)); });
-    }
-    for (const std::string& tab : tables.ui.bookTabs) {
-        const ElementInfo* element = nullptr;
-        for (const ElementInfo& e : tables.elements)
-            if (e.name == tab + "元素") element = &e;
-        if (!element) throw TableError("ui.json: book tab " + tab + " names no element");
-        for (const char* which : {"book_tab_selected", "book_tab"}) {
-            const ElementStyle& style = styles.at(which);
-            const bool selected = std::string(which) == "book_tab_selected";
-            add(style.path + tab, [&, element, style, tab, selected] {
-                out.writePicture(style.path + tab,
-                                 ui.bookTab(tab, *element, style.width, style.height, selected));
-            });
-        }
-    }
-    for (const UiPicture& p : tables.ui.pictures)
-        add(p.path, [&] { out.writePicture(p.path, ui.picture(p)); });
-}
-
-void addSoundJobs(const Tables& tables, const Speech& speech, OutputFolder& out,
-                  const AddJob& add) {
-    for (const SynthEffect& effect : tables.synthEffects) {
-        const std::string path = "Audio/" + effect.path;
-        add(path, [&, path] { out.writeFile(path + ".wav", Wav::encode(Synth::render(effect))); });
-    }
-    for (const SpeechEffect& effect : tables.speechEffects) {
-        const std::string path = "Audio/" + effect.path;
-        add(path, [&, path] {
-            const auto bytes = speech.effect(effect);
-            if (bytes.empty()) throw std::runtime_error("no clip");
-            out.writeFile(path + ".wav", bytes);
-        });
-    }
-    for (const MusicTrack& track : tables.music) {
-        const std::string path = "Audio/" + track.path;
-        add(path, [&, path] { out.writeFile(path + ".wav", Wav::encode(Music::render(track))); });
-    }
-    const VoiceScript& v = tables.voice;
-    for (size_t i = 0; i < v.lines.size(); ++i) {
-        const std::string cn = "Audio/cn/" + std::to_string(i),
-                          en = "Audio/en/" + std::to_string(i);
-        add(cn, [&, cn, i] {
-            const auto bytes = speech.line(v.chineseVoice, v.speed, v.pitch, v.lines[i].pinyin);
-            if (bytes.empty()) throw std::runtime_error("no clip");
-            out.writeFile(cn + ".wav", bytes);
-        });
-        add(en, [&, en, i] {
-            const auto bytes = speech.line(v.englishVoice, v.speed, v.pitch, v.lines[i].english);
-            if (bytes.empty()) throw std::runtime_error("no clip");
-            out.writeFile(en + ".wav", bytes);
-        });
-    }
-}
-
-}  // namespace
-
-bool Generator::wanted(const std::string& name) const {
-    if (options_.only.empty()) return true;
-    for (const std::string& prefix : options_.only) {
-        if (name.rfind(prefix, 0) == 0 || prefix.rfind(name, 0) == 0) return true;
-    }
-    return false;
-}
-
-int Generator::run() {
-    const auto started = std::chrono::steady_clock::now();
-    Tables tables;
-    try {
-        tables = Tables::load(options_.source);
-    } catch (const TableError& e) {
-        std::cerr << "assetgen: bad source table, nothing written: " << e.what() << "\n";
-        return 1;
-    }
-
-    Fonts fonts;
-    OutputFolder out(options_.out);
-    RoadArt roads(tables, fonts);
-    WaterArt water(tables.waterColours);
-    BuildingArt buildings(tables, fonts, roads, water);
-    LifeArt life(fonts);
-    EffectArt effects(tables.effects);
-    UiArt ui(fonts);
-    ToolCache cache(options_.out / ".cache");
-    Speech speech(cache);
-
-    std::vector<Job> jobs;
-    auto add = [&](const std::string& name, std::function<void()> run) {
-        if (wanted(name)) jobs.push_back({name, std::move(run)});
-    };
-
+// The ground of the map: grass, road and water tiles, and the buildings.
+void addGroundJobs(const Tables& tables, const RoadArt& roads, const WaterArt& water,
+                   const BuildingArt& buildings, OutputFolder& out, const AddJob& add) {
     add("Sprite/Game/草地格",
         [&] { out.writePicture("Sprite/Game/草地格", GroundArt::grassCell(), kTileSprite); });
     add("Sprite/Game/透明草地", [&] {
@@ -225,13 +85,165 @@ int Generator::run() {
         const std::string bigPath = "Buildings/4x4/" + kind.kind;
         add(bigPath, [&, bigPath] { out.writePicture(bigPath, buildings.big(kind), kBigSprite); });
     }
+}
+
+void addLifeJobs(const Tables& tables, const LifeArt& life, OutputFolder& out, const AddJob& add) {
+    for (const CarInfo& car : tables.cars) {
+        for (bool up : {true, false}) {
+            const std::string path = std::string("Sprite/Car/car_") + (up ? "up_" : "down_") +
+                                     std::to_string(car.number);
+            add(path,
+                [&, path, up] { out.writePicture(path, life.car(car, up), LifeArt::carSprite()); });
+        }
+    }
+    for (const AnimalInfo& animal : tables.animals) {
+        const std::string folder = "Animals/" + animal.name + "/";
+        add(folder, [&, folder] {
+            for (const AnimationInfo& anim : tables.animations) {
+                for (int frame = 0; frame < anim.frames; ++frame) {
+                    out.writePicture(folder + anim.name + "_" + std::to_string(frame),
+                                     life.animalFrame(animal, anim, frame),
+                                     LifeArt::animalSprite());
+                }
+            }
+            out.writeText(folder + "anim.json", LifeArt::animationJson(animal, tables.animations));
+        });
+    }
+}
+
+void addEffectJobs(const Tables& tables, const EffectArt& effectArt, OutputFolder& out,
+                   const AddJob& add) {
+    for (const ElementInfo& element : tables.elements) {
+        const std::string path = "FX/" + element.name + "_spark";
+        add(path, [&, path] { out.writePicture(path, effectArt.spark(element.colour)); });
+    }
+    add("FX/smoke", [&] { out.writePicture("FX/smoke", effectArt.smoke()); });
+    add("FX/rain", [&] { out.writePicture("FX/rain", effectArt.rain()); });
+    add("FX/snow", [&] { out.writePicture("FX/snow", effectArt.snow()); });
+    add("FX/night", [&] { out.writePicture("FX/night", effectArt.night()); });
+    for (const Firework& firework : tables.effects.fireworks) {
+        const std::string path = "FX/" + firework.name;
+        add(path, [&, path] { out.writePicture(path, effectArt.firework(firework)); });
+    }
+}
+
+void addUiJobs(const Tables& tables, const UiArt& ui, OutputFolder& out, const AddJob& add) {
+    const auto& styles = tables.ui.elementStyles;
+    for (const ElementInfo& element : tables.elements) {
+        const ElementStyle& normal = styles.at("normal");
+        const ElementStyle& selected = styles.at("selected");
+        const ElementStyle& icon = styles.at("book_icon");
+        add(normal.path + element.name, [&, normal] {
+            out.writePicture(normal.path + element.name,
+                             ui.elementButton(element, normal.width, false));
+        });
+        add(selected.path + element.name, [&, selected] {
+            out.writePicture(selected.path + element.name,
+                             ui.elementButton(element, selected.width, true));
+        });
+        add(icon.path + element.name, [&, icon] {
+            out.writePicture(icon.path + element.name, ui.bookIcon(element, icon.width));
+        });
+    }
+    for (const std::string& tab : tables.ui.bookTabs) {
+        const ElementInfo* element = nullptr;
+        for (const ElementInfo& candidate : tables.elements)
+            if (candidate.name == tab + "元素") element = &candidate;
+        if (!element) throw TableError("ui.json: book tab " + tab + " names no element");
+        for (const char* which : {"book_tab_selected", "book_tab"}) {
+            const ElementStyle& style = styles.at(which);
+            const bool selected = std::string(which) == "book_tab_selected";
+            add(style.path + tab, [&, element, style, tab, selected] {
+                out.writePicture(style.path + tab,
+                                 ui.bookTab(tab, *element, style.width, style.height, selected));
+            });
+        }
+    }
+    for (const UiPicture& picture : tables.ui.pictures)
+        add(picture.path, [&] { out.writePicture(picture.path, ui.picture(picture)); });
+}
+
+void addSoundJobs(const Tables& tables, const Speech& speech, OutputFolder& out,
+                  const AddJob& add) {
+    for (const SynthEffect& effect : tables.synthEffects) {
+        const std::string path = "Audio/" + effect.path;
+        add(path, [&, path] { out.writeFile(path + ".wav", Wav::encode(Synth::render(effect))); });
+    }
+    for (const SpeechEffect& effect : tables.speechEffects) {
+        const std::string path = "Audio/" + effect.path;
+        add(path, [&, path] {
+            const auto bytes = speech.effect(effect);
+            if (bytes.empty()) throw std::runtime_error("no clip");
+            out.writeFile(path + ".wav", bytes);
+        });
+    }
+    for (const MusicTrack& track : tables.music) {
+        const std::string path = "Audio/" + track.path;
+        add(path, [&, path] { out.writeFile(path + ".wav", Wav::encode(Music::render(track))); });
+    }
+    const VoiceScript& voice = tables.voice;
+    for (size_t i = 0; i < voice.lines.size(); ++i) {
+        const std::string cn = "Audio/cn/" + std::to_string(i),
+                          en = "Audio/en/" + std::to_string(i);
+        add(cn, [&, cn, i] {
+            const auto bytes =
+                speech.line(voice.chineseVoice, voice.speed, voice.pitch, voice.lines[i].pinyin);
+            if (bytes.empty()) throw std::runtime_error("no clip");
+            out.writeFile(cn + ".wav", bytes);
+        });
+        add(en, [&, en, i] {
+            const auto bytes =
+                speech.line(voice.englishVoice, voice.speed, voice.pitch, voice.lines[i].english);
+            if (bytes.empty()) throw std::runtime_error("no clip");
+            out.writeFile(en + ".wav", bytes);
+        });
+    }
+}
+
+}  // namespace
+
+bool Generator::wanted(const std::string& name) const {
+    if (options_.only.empty()) return true;
+    for (const std::string& prefix : options_.only) {
+        if (name.rfind(prefix, 0) == 0 || prefix.rfind(name, 0) == 0) return true;
+    }
+    return false;
+}
+
+int Generator::run() {
+    const auto started = std::chrono::steady_clock::now();
+    Tables tables;
+    try {
+        tables = Tables::load(options_.source);
+    } catch (const TableError& error) {
+        std::cerr << "assetgen: bad source table, nothing written: " << error.what() << "\n";
+        return 1;
+    }
+
+    Fonts fonts;
+    OutputFolder out(options_.out);
+    RoadArt roads(tables, fonts);
+    WaterArt water(tables.waterColours);
+    BuildingArt buildings(tables, fonts, roads, water);
+    LifeArt life(fonts);
+    EffectArt effects(tables.effects);
+    UiArt ui(fonts);
+    ToolCache cache(options_.out / ".cache");
+    Speech speech(cache);
+
+    std::vector<Job> jobs;
+    auto add = [&](const std::string& name, std::function<void()> run) {
+        if (wanted(name)) jobs.push_back({name, std::move(run)});
+    };
+
+    addGroundJobs(tables, roads, water, buildings, out, add);
     try {
         addLifeJobs(tables, life, out, add);
         addEffectJobs(tables, effects, out, add);
         addUiJobs(tables, ui, out, add);
         addSoundJobs(tables, speech, out, add);
-    } catch (const TableError& e) {
-        std::cerr << "assetgen: bad source table, nothing written: " << e.what() << "\n";
+    } catch (const TableError& error) {
+        std::cerr << "assetgen: bad source table, nothing written: " << error.what() << "\n";
         return 1;
     }
 

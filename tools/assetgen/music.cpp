@@ -38,18 +38,154 @@ Chord parseChord(const MusicTrack& track, const std::string& name) {
     return chord;
 }
 
-double transpose(double f, int semitones) { return f * std::pow(2.0, semitones / 12.0); }
+double transpose(double frequency, int semitones) {
+    return frequency * std::pow(2.0, semitones / 12.0);
+}
 
-Tone partTone(const MusicPart& part, double f, double start, double length) {
-    Tone t;
-    t.wave = part.wave;
-    t.f0 = t.f1 = f;
-    t.start = start;
-    t.length = length;
-    t.gain = part.gain;
-    t.attack = 0.012;
-    t.curve = 1.6;
-    return t;
+Tone partTone(const MusicPart& part, double frequency, double start, double length) {
+    Tone tone;
+    tone.wave = part.wave;
+    tone.f0 = tone.f1 = frequency;
+    tone.start = start;
+    tone.length = length;
+    tone.gain = part.gain;
+    tone.attack = 0.012;
+    tone.curve = 1.6;
+    return tone;
+}
+
+// What every part of one bar is played with: the loop it is mixed into, the
+// bar's start and chord, the length of a beat, and the seed of the next
+// noisy or plucked tone (taken in order, so a track always sounds the same).
+struct Bar {
+    std::vector<float>& loop;
+    const MusicTrack& track;
+    int number;
+    double start;
+    double beat;
+    const Chord& chord;
+    uint32_t& seed;
+};
+
+// The bar's melody: "note:beats" entries, "-" for a rest.
+void playLead(const Bar& bar, const MusicPart& part) {
+    std::istringstream notes(bar.track.melody[bar.number]);
+    std::string item;
+    double at = bar.start;
+    while (notes >> item) {
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos)
+            throw TableError(bar.track.path + ": bad melody entry " + item);
+        const double beats = std::atof(item.c_str() + colon + 1);
+        if (beats <= 0) throw TableError(bar.track.path + ": bad melody entry " + item);
+        const std::string note = item.substr(0, colon);
+        if (note != "-") {
+            auto frequency = Synth::noteFrequency(note);
+            if (!frequency) throw TableError(bar.track.path + ": bad melody note " + note);
+            const bool rings = part.wave == "pluck" || part.wave == "bell";
+            Tone tone = partTone(part, *frequency, at, beats * bar.beat * (rings ? 1.6 : 0.95));
+            tone.seed = bar.seed++;
+            if (!rings) tone.vibRate = 5, tone.vibDepth = 0.08;
+            Synth::addTone(bar.loop, tone, true);
+        }
+        at += beats * bar.beat;
+    }
+}
+
+void playBass(const Bar& bar, const MusicPart& part) {
+    const double root = bar.chord.root / 2;
+    const double fifth = transpose(root, 7);
+    const double beat = bar.beat;
+    if (part.pattern == "bounce") {
+        for (int step = 0; step < 4; ++step)
+            Synth::addTone(
+                bar.loop,
+                partTone(part, step % 2 ? fifth : root, bar.start + step * beat, beat * 0.9), true);
+    } else if (part.pattern == "root_fifth") {
+        Synth::addTone(bar.loop, partTone(part, root, bar.start, beat * 1.9), true);
+        Synth::addTone(bar.loop, partTone(part, fifth, bar.start + 2 * beat, beat * 1.9), true);
+    } else {
+        Synth::addTone(bar.loop, partTone(part, root, bar.start, beat * 3.9), true);
+    }
+}
+
+void playPad(const Bar& bar, const MusicPart& part) {
+    for (int interval : bar.chord.intervals) {
+        Tone tone =
+            partTone(part, transpose(bar.chord.root * 2, interval), bar.start, bar.beat * 4.2);
+        tone.attack = bar.beat;
+        tone.curve = 0.6;
+        Synth::addTone(bar.loop, tone, true);
+    }
+}
+
+void playArpeggio(const Bar& bar, const MusicPart& part) {
+    for (int step = 0; step < 8; ++step) {
+        const int interval =
+            bar.chord.intervals[step % bar.chord.intervals.size()] + (step >= 4 ? 12 : 0);
+        Tone tone = partTone(part, transpose(bar.chord.root * 4, interval),
+                             bar.start + step * bar.beat / 2, bar.beat * 0.9);
+        tone.seed = bar.seed++;
+        Synth::addTone(bar.loop, tone, true);
+    }
+}
+
+// Kick, snare and hi-hat on sixteenth steps, where their pattern has an 'x'.
+void playDrums(const Bar& bar) {
+    const MusicTrack& track = bar.track;
+    for (int step = 0; step < 16; ++step) {
+        const double at = bar.start + step * bar.beat / 4;
+        auto hit = [&](const std::string& pattern) {
+            return step < int(pattern.size()) && pattern[step] == 'x';
+        };
+        if (hit(track.kick)) {
+            const Tone kick{.wave = "sine",
+                            .f0 = 130,
+                            .f1 = 45,
+                            .start = at,
+                            .length = 0.2,
+                            .attack = 0.002,
+                            .gain = track.drumGain * 1.6,
+                            .curve = 2.5,
+                            .seed = bar.seed++};
+            Synth::addTone(bar.loop, kick, true);
+        }
+        if (hit(track.snare)) {
+            const Tone snare{.wave = "noise",
+                             .f0 = 1,
+                             .f1 = 1,
+                             .start = at,
+                             .length = 0.14,
+                             .attack = 0.001,
+                             .gain = track.drumGain * 0.7,
+                             .curve = 3,
+                             .lowPass = 4500,
+                             .seed = bar.seed++};
+            Synth::addTone(bar.loop, snare, true);
+            const Tone body{.wave = "triangle",
+                            .f0 = 190,
+                            .f1 = 150,
+                            .start = at,
+                            .length = 0.08,
+                            .attack = 0.001,
+                            .gain = track.drumGain * 0.6,
+                            .curve = 2,
+                            .seed = 0};
+            Synth::addTone(bar.loop, body, true);
+        }
+        if (hit(track.hat)) {
+            const Tone hat{.wave = "noise",
+                           .f0 = 1,
+                           .f1 = 1,
+                           .start = at,
+                           .length = 0.035,
+                           .attack = 0.001,
+                           .gain = track.drumGain * 0.35,
+                           .curve = 2,
+                           .seed = bar.seed++};
+            Synth::addTone(bar.loop, hat, true);
+        }
+    }
 }
 
 }  // namespace
@@ -58,97 +194,18 @@ std::vector<float> Music::render(const MusicTrack& track) {
     const double beat = 60.0 / track.bpm;
     std::vector<float> loop(size_t(std::lround(loopSeconds(track) * kSampleRate)), 0.0f);
     uint32_t seed = 7;
-
-    for (int bar = 0; bar < track.bars; ++bar) {
-        const double barStart = bar * 4 * beat;
-        const Chord chord = parseChord(track, track.chords[bar]);
-
-        if (auto it = track.parts.find("lead"); it != track.parts.end()) {
-            std::istringstream notes(track.melody[bar]);
-            std::string item;
-            double at = barStart;
-            while (notes >> item) {
-                const size_t colon = item.find(':');
-                if (colon == std::string::npos)
-                    throw TableError(track.path + ": bad melody entry " + item);
-                const double beats = std::atof(item.c_str() + colon + 1);
-                if (beats <= 0) throw TableError(track.path + ": bad melody entry " + item);
-                const std::string note = item.substr(0, colon);
-                if (note != "-") {
-                    auto f = Synth::noteFrequency(note);
-                    if (!f) throw TableError(track.path + ": bad melody note " + note);
-                    const bool rings = it->second.wave == "pluck" || it->second.wave == "bell";
-                    Tone t = partTone(it->second, *f, at, beats * beat * (rings ? 1.6 : 0.95));
-                    t.seed = seed++;
-                    if (!rings) t.vibRate = 5, t.vibDepth = 0.08;
-                    Synth::addTone(loop, t, true);
-                }
-                at += beats * beat;
-            }
-        }
-        if (auto it = track.parts.find("bass"); it != track.parts.end()) {
-            const double root = chord.root / 2;
-            const double fifth = transpose(root, 7);
-            const std::string& pattern = it->second.pattern;
-            if (pattern == "bounce") {
-                for (int b = 0; b < 4; ++b)
-                    Synth::addTone(
-                        loop,
-                        partTone(it->second, b % 2 ? fifth : root, barStart + b * beat, beat * 0.9),
-                        true);
-            } else if (pattern == "root_fifth") {
-                Synth::addTone(loop, partTone(it->second, root, barStart, beat * 1.9), true);
-                Synth::addTone(loop, partTone(it->second, fifth, barStart + 2 * beat, beat * 1.9),
-                               true);
-            } else {
-                Synth::addTone(loop, partTone(it->second, root, barStart, beat * 3.9), true);
-            }
-        }
-        if (auto it = track.parts.find("pad"); it != track.parts.end()) {
-            for (int interval : chord.intervals) {
-                Tone t =
-                    partTone(it->second, transpose(chord.root * 2, interval), barStart, beat * 4.2);
-                t.attack = beat;
-                t.curve = 0.6;
-                Synth::addTone(loop, t, true);
-            }
-        }
-        if (auto it = track.parts.find("arp"); it != track.parts.end()) {
-            for (int step = 0; step < 8; ++step) {
-                const int interval =
-                    chord.intervals[step % chord.intervals.size()] + (step >= 4 ? 12 : 0);
-                Tone t = partTone(it->second, transpose(chord.root * 4, interval),
-                                  barStart + step * beat / 2, beat * 0.9);
-                t.seed = seed++;
-                Synth::addTone(loop, t, true);
-            }
-        }
-        if (track.drums) {
-            for (int step = 0; step < 16; ++step) {
-                const double at = barStart + step * beat / 4;
-                auto hit = [&](const std::string& pattern) {
-                    return step < int(pattern.size()) && pattern[step] == 'x';
-                };
-                if (hit(track.kick)) {
-                    Tone k{"sine", 130, 45, at, 0.2,   0.002, track.drumGain * 1.6,
-                           2.5,    0,   0,  0,  seed++};
-                    Synth::addTone(loop, k, true);
-                }
-                if (hit(track.snare)) {
-                    Tone s{"noise", 1,    1, at, 0.14,  0.001, track.drumGain * 0.7,
-                           3,       4500, 0, 0,  seed++};
-                    Synth::addTone(loop, s, true);
-                    Tone body{"triangle",           190, 150, at, 0.08, 0.001,
-                              track.drumGain * 0.6, 2,   0,   0,  0,    0};
-                    Synth::addTone(loop, body, true);
-                }
-                if (hit(track.hat)) {
-                    Tone h{"noise", 1, 1, at, 0.035, 0.001, track.drumGain * 0.35,
-                           2,       0, 0, 0,  seed++};
-                    Synth::addTone(loop, h, true);
-                }
-            }
-        }
+    const auto part = [&](const char* name) -> const MusicPart* {
+        auto found = track.parts.find(name);
+        return found == track.parts.end() ? nullptr : &found->second;
+    };
+    for (int number = 0; number < track.bars; ++number) {
+        const Chord chord = parseChord(track, track.chords[number]);
+        const Bar bar{loop, track, number, number * 4 * beat, beat, chord, seed};
+        if (const MusicPart* lead = part("lead")) playLead(bar, *lead);
+        if (const MusicPart* bass = part("bass")) playBass(bar, *bass);
+        if (const MusicPart* pad = part("pad")) playPad(bar, *pad);
+        if (const MusicPart* arpeggio = part("arp")) playArpeggio(bar, *arpeggio);
+        if (track.drums) playDrums(bar);
     }
     Synth::echo(loop, track.echoDelay, track.echoFeedback, true);
     Synth::normalise(loop, 0.8);
