@@ -14,6 +14,7 @@
 #include "game/screen/install.h"
 #include "game/tiles/install.h"
 #include "game/tutorial/install.h"
+#include "game/undo/install.h"
 
 namespace app {
 
@@ -22,10 +23,10 @@ namespace {
 // The game modules in layer order (docs/architecture.md); each registers its
 // behaviours and hooks once.
 constexpr void (*kGameModules[])(engine::Context&) = {
-    town::core::install,     town::host::install,   town::audio::install,  town::ads::install,
-    town::parent::install,   town::photo::install,  town::map::install,    town::life::install,
-    town::tiles::install,    town::screen::install, town::scenes::install, town::book::install,
-    town::tutorial::install,
+    town::core::install,   town::host::install,     town::audio::install,  town::ads::install,
+    town::parent::install, town::photo::install,    town::map::install,    town::life::install,
+    town::tiles::install,  town::undo::install,     town::screen::install, town::scenes::install,
+    town::book::install,   town::tutorial::install,
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ class CellArray {
         return cells_[static_cast<std::size_t>(x) * size_ + y];
     }
 
+    bool operator==(const CellArray&) const = default;
+
   private:
     int size_;
     std::vector<T> cells_;

@@ -22,6 +22,9 @@
 //    (game/base/map_keys.h) to the preference store; the kind is marked
 //    discovered and the store flushed, so a fresh launch reads it.
 //
+// Before step 1 changes anything, and when an animal has been placed, the
+// listeners of CellEditHooks (cell_edit_hooks.h) hear of it.
+//
 // GameManager::mapReady lives here as well: it is the grid's "loaded" hook
 // that the screen and tests wait on before the first tap.
 
@@ -44,6 +47,7 @@
 #include "game/core/unit_manager.h"
 #include "game/map/anchor_name.h"
 #include "game/map/animal_cheer.h"
+#include "game/map/cell_edit_hooks.h"
 #include "game/map/game_pos_unit.h"
 #include "game/map/game_unit.h"
 #include "game/map/road_tile_base.h"
@@ -76,6 +80,9 @@ void GameManager::ChangeJianzhu(GameUnit& unit) {
     if (!canchange) return;
     GamePosUnit* grid = posunit.get();
     if (!grid) return;
+    if (auto* hooks = context_.findSingle<CellEditHooks>()) {
+        for (const auto& hook : std::vector(hooks->tapBegins)) hook(unit);
+    }
     if (selectanimal) {
         if (!animal.empty()) grid->AddAnimal(unit, animal);
         return;
@@ -225,6 +232,9 @@ void GamePosUnit::AddAnimal(GameUnit& unit, const std::string& animal) {
     g = placed->handle();
     placed->transform().setPosition(anchor->transform().position());
     if (auto* voice = placed->getComponentInChildren<AnimalCheer>()) voice->Talk();
+    if (auto* hooks = context().findSingle<CellEditHooks>()) {
+        for (const auto& hook : std::vector(hooks->animalPlaced)) hook(*placed, unit, animal);
+    }
 }
 
 // --- 4. the stored entry ----------------------------------------------------------

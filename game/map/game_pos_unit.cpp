@@ -180,14 +180,18 @@ town::FusionBack* GamePosUnit::placeBigBuilding(const FusedGroup& group) {
     return big;
 }
 
-void GamePosUnit::storeFusedGroups() {
+std::vector<FusedGroup> GamePosUnit::standingGroups() const {
     std::vector<FusedGroup> groups;
     for (const auto& handle : bigBuildings) {
         const town::FusionBack* big = handle.get();
         if (big && !goingAway(big->object())) groups.push_back({big->x, big->y, big->jianzhu});
     }
+    return groups;
+}
+
+void GamePosUnit::storeFusedGroups() {
     prefs::setString(context(), FusedGroupsKey(GameManager::Main().mapname),
-                     FormatFusedGroups(groups));
+                     FormatFusedGroups(standingGroups()));
 }
 
 void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {

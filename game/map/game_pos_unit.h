@@ -77,6 +77,12 @@ class GamePosUnit : public engine::Behaviour {
     void FusionBack(建筑 fusionBack, std::span<GameUnit* const> units);
     // A standing big building of `kind` whose square covers (x, y), or nullptr.
     town::FusionBack* bigBuildingOver(int x, int y, 建筑 kind) const;
+    // The groups of the big buildings standing now, in order of placement:
+    // what the map's groups entry is written from.
+    std::vector<FusedGroup> standingGroups() const;
+    // Places the big building of `group` in its corner's anchor, as loading
+    // does; nullptr when its template has no split check.
+    town::FusionBack* placeBigBuilding(const FusedGroup& group);
 
     void awake() override;
     void start() override;
@@ -86,7 +92,6 @@ class GamePosUnit : public engine::Behaviour {
     std::optional<建筑> storedKind(int x, int y);
     std::vector<FusedGroup> groupsToLoad(const CellArray<建筑>& kinds);
     void loadMap(const CellArray<建筑>& kinds);
-    town::FusionBack* placeBigBuilding(const FusedGroup& group);
     void storeFusedGroups();
     void playEffect(const std::string& path) const;
     void playOnce(const std::string& path) const;

@@ -179,6 +179,9 @@ class TileMap {
         return found[i]->sprite->path;
     }
 
+  public:
+    // Builds the map of the game scene (the constructor does it once); the
+    // anchor grid loads the stored map in the start pass of the next frame.
     void buildScene() {
         map = &engine::Object::createRoot(context, "Map");
         map->transform().makeRect();
@@ -206,6 +209,8 @@ class TileMap {
         cells->addComponent<SetGameUnit>();
         anchors->addComponent<GamePosUnit>();
     }
+
+  private:
     engine::Object& rect(engine::Object& parent, const std::string& name) {
         engine::Object& o = parent.createChild(name);
         o.transform().makeRect();

@@ -1,0 +1,21 @@
+#include "game/undo/install.h"
+
+#include "engine/core/context.h"
+#include "engine/core/install_once.h"
+#include "game/map/cell_edit_hooks.h"
+#include "game/undo/edit_history.h"
+
+namespace town::undo {
+
+void install(engine::Context& context) {
+    if (!engine::firstInstall(context, "game/undo")) return;
+    EditHistory& history = EditHistory::of(context);
+    auto& hooks = context.single<CellEditHooks>();
+    hooks.tapBegins.push_back([&history](const GameUnit& cell) { history.tapBegins(cell); });
+    hooks.animalPlaced.push_back(
+        [&history](engine::Object& animal, const GameUnit& cell, const std::string& name) {
+            history.animalPlaced(animal, cell, name);
+        });
+}
+
+}  // namespace town::undo
