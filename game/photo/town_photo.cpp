@@ -11,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -29,6 +28,10 @@ constexpr float kSideMargin = 2.0f;
 constexpr float kBottomMargin = 1.2f;
 constexpr float kTopMargin = 3.0f;
 constexpr int kPhotoScale = 2;
+// Pixels drawn per frame while a photo is being taken (one band of rows):
+// a band costs a few milliseconds, where the whole photo at once would hold
+// up its frame for a visible moment.
+constexpr int kBandPixels = 256 * 1024;
 
 engine::Vec2 screenSize(engine::Context& context) {
     if (auto* render = context.findSingle<engine::RenderSystem>()) return render->screenSize();
@@ -47,6 +50,7 @@ void TownPhoto::awake() {
 void TownPhoto::update() {
     logOutcomes();
     if (context().single<engine::Input>().keyDown(engine::Key::F12)) TakePhoto();
+    drawPendingBand();
     if (flashLeft_ <= 0) return;
     flashLeft_ -= static_cast<float>(context().clock().unscaledDeltaTime());
     engine::Object* overlay = flash.get();
@@ -75,6 +79,20 @@ std::optional<engine::Rect> TownPhoto::MapFrame() const {
                         maxX - minX + 2 * kSideMargin, maxY - minY + kBottomMargin + kTopMargin};
 }
 
+CaptureView TownPhoto::PhotoView(const engine::Rect& frame, int width, int height) const {
+    // The main camera's colours, none of its pan and zoom.
+    CaptureView view;
+    view.center = {frame.center().x, frame.center().y, -10};
+    if (engine::Camera* main = engine::Camera::main(context())) {
+        view.backgroundColor = main->backgroundColor;
+        view.clearFlags = main->clearFlags;
+        view.center.z = main->object().transform().position().z;
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    view.orthographicSize = std::max(frame.height / 2, frame.width / 2 / aspect);
+    return view;
+}
+
 std::optional<std::filesystem::path> TownPhoto::TakePhoto() {
     const auto frame = MapFrame();
     if (!frame) {
@@ -89,28 +107,13 @@ std::optional<std::filesystem::path> TownPhoto::TakePhoto() {
     const engine::Vec2 screen = screenSize(context());
     const int width = static_cast<int>(screen.x) * kPhotoScale;
     const int height = static_cast<int>(screen.y) * kPhotoScale;
+    const CaptureView view = PhotoView(*frame, width, height);
+    const int bandRows = std::max(1, kBandPixels / width);
 
-    // A camera of the photo's own, looking at the whole map: the main
-    // camera's colours, none of its pan and zoom.
-    engine::Object& lensObject = engine::Object::createRoot(context(), "Photo Camera");
-    engine::Camera& lens = lensObject.addComponent<engine::Camera>();
-    if (engine::Camera* main = engine::Camera::main(context()); main && main != &lens) {
-        lens.backgroundColor = main->backgroundColor;
-        lens.clearFlags = main->clearFlags;
-        lensObject.transform().setPosition(
-            {frame->center().x, frame->center().y, main->object().transform().position().z});
-    } else {
-        lensObject.transform().setPosition({frame->center().x, frame->center().y, -10});
-    }
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    lens.orthographicSize = std::max(frame->height / 2, frame->width / 2 / aspect);
-    engine::RenderTarget target(width, height);
-    engine::renderCameraInto(lens, target);
-    lens.setEnabled(false);
-    lensObject.destroy();
-
-    const auto file = PhotoFile(*folder, std::chrono::system_clock::now());
-    context().single<PhotoWriter>().write(file, target.bitmap());
+    std::vector<std::filesystem::path> reserved;
+    for (const Pending& photo : pending_) reserved.push_back(photo.file);
+    const auto file = PhotoFile(*folder, std::chrono::system_clock::now(), reserved);
+    pending_.push_back({file, BandedCapture(view, width, height, bandRows)});
     context().log().info("Photo taken: " + file.string());
     startFlash();
     if (AudioManager* audio = AudioManager::Main()) audio->AddPlay(kShutterSound, 0);
@@ -124,7 +127,8 @@ std::optional<std::filesystem::path> TownPhoto::PhotoFolder() {
 }
 
 std::filesystem::path TownPhoto::PhotoFile(const std::filesystem::path& folder,
-                                           std::chrono::system_clock::time_point when) {
+                                           std::chrono::system_clock::time_point when,
+                                           const std::vector<std::filesystem::path>& reserved) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -132,12 +136,31 @@ std::filesystem::path TownPhoto::PhotoFile(const std::filesystem::path& folder,
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
     std::filesystem::path file = folder / (std::string(stamp) + ".png");
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(file, error) || std::filesystem::exists(
-                                                               file.string() + ".part", error);
-         ++n) {
+    const auto taken = [&](const std::filesystem::path& name) {
+        return std::filesystem::exists(name, error) ||
+               std::filesystem::exists(name.string() + ".part", error) ||
+               std::find(reserved.begin(), reserved.end(), name) != reserved.end();
+    };
+    for (int n = 2; taken(file); ++n) {
         file = folder / (std::string(stamp) + " (" + std::to_string(n) + ").png");
     }
     return file;
+}
+
+void TownPhoto::onDestroy() {
+    for (const Pending& photo : pending_) {
+        context().log().warning("Photo " + photo.file.string() +
+                                " not saved: the map was closed before it was drawn");
+    }
+    pending_.clear();
+}
+
+void TownPhoto::drawPendingBand() {
+    if (pending_.empty()) return;
+    Pending& photo = pending_.front();
+    if (!photo.capture.drawNextBand(context())) return;
+    context().single<PhotoWriter>().write(photo.file, photo.capture.take());
+    pending_.pop_front();
 }
 
 void TownPhoto::startFlash() {

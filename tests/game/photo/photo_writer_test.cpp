@@ -99,6 +99,9 @@ TEST(TownPhotoFile, NamedByTheTimeAndNeverOverAnotherPhoto) {
     EXPECT_EQ(second, scratch.path() / "2026-12-24 09-05-07 (2).png");
     std::ofstream(second.string() + ".part") << "being written";
     EXPECT_EQ(TownPhoto::PhotoFile(scratch.path(), at), scratch.path() / "2026-12-24 09-05-07 (3).png");
+    // A photo still being drawn has no file yet, but its name is taken.
+    EXPECT_EQ(TownPhoto::PhotoFile(scratch.path(), at, {scratch.path() / "2026-12-24 09-05-07 (3).png"}),
+              scratch.path() / "2026-12-24 09-05-07 (4).png");
 }
 
 }  // namespace
