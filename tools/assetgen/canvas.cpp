@@ -10,27 +10,27 @@ namespace assetgen {
 namespace {
 
 // One box-blur pass of radius r along rows (horizontal) or columns of an A8 surface.
-void boxBlurPass(std::vector<float>& a, int w, int h, int r, bool horizontal) {
-    std::vector<float> out(a.size());
-    const int length = horizontal ? w : h;
-    const int lines = horizontal ? h : w;
+void boxBlurPass(std::vector<float>& values, int width, int height, int radius, bool horizontal) {
+    std::vector<float> out(values.size());
+    const int length = horizontal ? width : height;
+    const int lines = horizontal ? height : width;
     for (int line = 0; line < lines; ++line) {
         auto at = [&](int i) -> float& {
-            return horizontal ? a[size_t(line) * w + i] : a[size_t(i) * w + line];
+            return horizontal ? values[size_t(line) * width + i] : values[size_t(i) * width + line];
         };
         auto outAt = [&](int i) -> float& {
-            return horizontal ? out[size_t(line) * w + i] : out[size_t(i) * w + line];
+            return horizontal ? out[size_t(line) * width + i] : out[size_t(i) * width + line];
         };
         double sum = 0;
-        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < length) ? at(i) : 0.0f;
+        for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < length) ? at(i) : 0.0f;
         for (int i = 0; i < length; ++i) {
-            outAt(i) = float(sum / (2 * r + 1));
-            const int add = i + r + 1, drop = i - r;
+            outAt(i) = float(sum / (2 * radius + 1));
+            const int add = i + radius + 1, drop = i - radius;
             if (add < length) sum += at(add);
             if (drop >= 0) sum -= at(drop);
         }
     }
-    a.swap(out);
+    values.swap(out);
 }
 
 // Blurs the A8 surface inside the box (x0, y0)-(x1, y1); the rest is empty.
@@ -38,21 +38,22 @@ void blurAlpha(cairo_surface_t* surface, double blur, int x0, int y0, int x1, in
     cairo_surface_flush(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     uint8_t* data = cairo_image_surface_get_data(surface);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    std::vector<float> a(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = data[size_t(y + y0) * stride + x + x0];
+    const int width = x1 - x0, height = y1 - y0;
+    if (width <= 0 || height <= 0) return;
+    std::vector<float> values(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            values[size_t(y) * width + x] = data[size_t(y + y0) * stride + x + x0];
     // Three box passes approximate a Gaussian of the given radius.
-    const int r = std::max(1, int(std::lround(blur / 1.7)));
+    const int radius = std::max(1, int(std::lround(blur / 1.7)));
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(a, w, h, r, true);
-        boxBlurPass(a, w, h, r, false);
+        boxBlurPass(values, width, height, radius, true);
+        boxBlurPass(values, width, height, radius, false);
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             data[size_t(y + y0) * stride + x + x0] =
-                uint8_t(std::clamp(a[size_t(y) * w + x], 0.0f, 255.0f));
+                uint8_t(std::clamp(values[size_t(y) * width + x], 0.0f, 255.0f));
     cairo_surface_mark_dirty(surface);
 }
 
@@ -69,19 +70,21 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::setColour(const Colour& c) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
+void Canvas::setColour(const Colour& colour) const {
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+}
 
 void Canvas::emoji(Fonts& fonts, std::string_view text, double x, double bottom, double size,
                    bool mirror, double alpha) const {
     auto glyph = fonts.emoji(text);
     if (glyph->empty()) return;
-    const Image& p = glyph->pixels;
-    const double scale = size / std::max(p.width(), p.height());
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, mirror ? -scale : scale, 0, 0, scale,
-                      mirror ? x + p.width() * scale / 2 : x - p.width() * scale / 2,
-                      bottom - p.height() * scale);
-    paintImage(p, m, alpha);
+    const Image& pixels = glyph->pixels;
+    const double scale = size / std::max(pixels.width(), pixels.height());
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, mirror ? -scale : scale, 0, 0, scale,
+                      mirror ? x + pixels.width() * scale / 2 : x - pixels.width() * scale / 2,
+                      bottom - pixels.height() * scale);
+    paintImage(pixels, matrix, alpha);
 }
 
 void Canvas::paintImage(const Image& picture, const cairo_matrix_t& toCanvas, double alpha) const {
@@ -99,26 +102,26 @@ void Canvas::paintImage(const Image& picture, const cairo_matrix_t& toCanvas, do
 }
 
 double Canvas::textWidth(Fonts& fonts, std::string_view text, double size, bool bold) const {
-    const std::string s(text);
+    const std::string textCopy(text);
     cairo_save(cr_);
     cairo_set_font_face(cr_, fonts.textFace(bold));
     cairo_set_font_size(cr_, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, s.c_str(), &ext);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, textCopy.c_str(), &extents);
     cairo_restore(cr_);
-    return ext.x_advance;
+    return extents.x_advance;
 }
 
 void Canvas::text(Fonts& fonts, std::string_view text, double x, double baseline, double size,
                   const Colour& fill, bool bold, const Colour& outline, double outlineWidth) const {
-    const std::string s(text);
+    const std::string textCopy(text);
     cairo_save(cr_);
     cairo_set_font_face(cr_, fonts.textFace(bold));
     cairo_set_font_size(cr_, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, s.c_str(), &ext);
-    cairo_move_to(cr_, x - ext.x_advance / 2, baseline);
-    cairo_text_path(cr_, s.c_str());
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, textCopy.c_str(), &extents);
+    cairo_move_to(cr_, x - extents.x_advance / 2, baseline);
+    cairo_text_path(cr_, textCopy.c_str());
     if (outlineWidth > 0) {
         setColour(outline);
         cairo_set_line_width(cr_, outlineWidth);
@@ -133,18 +136,18 @@ void Canvas::text(Fonts& fonts, std::string_view text, double x, double baseline
 void Canvas::softShape(const std::function<void(cairo_t*)>& path, double blur,
                        const Colour& colour) const {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_);
-    cairo_t* mcr = cairo_create(mask);
-    cairo_set_source_rgba(mcr, 0, 0, 0, 1);
-    path(mcr);
-    double ex0, ey0, ex1, ey1;
-    cairo_fill_extents(mcr, &ex0, &ey0, &ex1, &ey1);
-    cairo_fill(mcr);
-    cairo_destroy(mcr);
+    cairo_t* maskCr = cairo_create(mask);
+    cairo_set_source_rgba(maskCr, 0, 0, 0, 1);
+    path(maskCr);
+    double left, top, right, bottom;
+    cairo_fill_extents(maskCr, &left, &top, &right, &bottom);
+    cairo_fill(maskCr);
+    cairo_destroy(maskCr);
     // Only the shape's box, grown by the blur's reach, can change.
     const double reach = 3 * std::max(1.0, std::round(blur / 1.7)) + 2;
-    blurAlpha(mask, blur, std::max(0, int(ex0 - reach)), std::max(0, int(ey0 - reach)),
-              std::min(width_, int(std::ceil(ex1 + reach))),
-              std::min(height_, int(std::ceil(ey1 + reach))));
+    blurAlpha(mask, blur, std::max(0, int(left - reach)), std::max(0, int(top - reach)),
+              std::min(width_, int(std::ceil(right + reach))),
+              std::min(height_, int(std::ceil(bottom + reach))));
     cairo_save(cr_);
     setColour(colour);
     cairo_mask_surface(cr_, mask, 0, 0);
@@ -152,13 +155,14 @@ void Canvas::softShape(const std::function<void(cairo_t*)>& path, double blur,
     cairo_surface_destroy(mask);
 }
 
-void Canvas::roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
+void Canvas::roundedRect(cairo_t* cr, double x, double y, double width, double height,
+                         double radius) {
+    radius = std::min({radius, width / 2, height / 2});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, x + width - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + height - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
 }
 

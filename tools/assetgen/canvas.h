@@ -47,7 +47,8 @@ class Canvas {
     void softShape(const std::function<void(cairo_t*)>& path, double blur,
                    const Colour& colour) const;
 
-    static void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+    static void roundedRect(cairo_t* cr, double x, double y, double width, double height,
+                            double radius);
 
   private:
     int width_, height_;

@@ -32,20 +32,22 @@ struct StandingFrame {
 constexpr StandingFrame kSmallFrame{128, 168, 64, 132, 1};
 constexpr StandingFrame kBigFrame{256, 320, 128, 252, 2};
 
-// Maps cell coordinates to picture pixels for a cell centred at (cx, cy),
+// Maps cell coordinates to picture pixels for a cell centred at (centreX, centreY),
 // scaled by `cells` (2 for a 2 x 2 footprint).
-inline cairo_matrix_t cellMatrix(double cx, double cy, double cells = 1.0) {
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, kUx * cells, kUy * cells, kRx * cells, kRy * cells, cx, cy);
-    return m;
+inline cairo_matrix_t cellMatrix(double centreX, double centreY, double cells = 1.0) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, kUx * cells, kUy * cells, kRx * cells, kRy * cells, centreX,
+                      centreY);
+    return matrix;
 }
 
 struct PixelPoint {
     double x, y;
 };
 
-inline PixelPoint cellToPixel(double cx, double cy, double u, double v, double cells = 1.0) {
-    return {cx + (u * kUx + v * kRx) * cells, cy + (u * kUy + v * kRy) * cells};
+inline PixelPoint cellToPixel(double centreX, double centreY, double u, double v,
+                              double cells = 1.0) {
+    return {centreX + (u * kUx + v * kRx) * cells, centreY + (u * kUy + v * kRy) * cells};
 }
 
 }  // namespace assetgen

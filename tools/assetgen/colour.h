@@ -13,7 +13,7 @@ struct Colour {
     // Parses "#RRGGBB" or "#RRGGBBAA"; anything else gives nothing.
     static std::optional<Colour> parse(std::string_view text);
 
-    Colour mixedWith(const Colour& other, double t) const;
+    Colour mixedWith(const Colour& other, double amount) const;
     Colour darker(double amount) const { return mixedWith({0, 0, 0, a}, amount); }
     Colour lighter(double amount) const { return mixedWith({1, 1, 1, a}, amount); }
     Colour withAlpha(double alpha) const { return {r, g, b, alpha}; }

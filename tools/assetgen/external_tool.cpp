@@ -13,7 +13,7 @@ namespace assetgen {
 int ExternalTool::run(const std::vector<std::string>& args) {
     if (args.empty()) return -1;
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -30,17 +30,17 @@ int ExternalTool::run(const std::vector<std::string>& args) {
 }
 
 std::string ExternalTool::hash(const std::vector<std::string>& texts) {
-    uint64_t h = 1469598103934665603ull;
-    for (const std::string& t : texts) {
-        for (unsigned char c : t) {
-            h ^= c;
-            h *= 1099511628211ull;
+    uint64_t digest = 1469598103934665603ull;
+    for (const std::string& text : texts) {
+        for (unsigned char byte : text) {
+            digest ^= byte;
+            digest *= 1099511628211ull;
         }
-        h ^= 0xff;  // separator, so ("ab","c") and ("a","bc") differ
-        h *= 1099511628211ull;
+        digest ^= 0xff;  // separator, so ("ab","c") and ("a","bc") differ
+        digest *= 1099511628211ull;
     }
     char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(digest));
     return out;
 }
 

@@ -57,10 +57,10 @@ std::shared_ptr<const EmojiGlyph> Fonts::render(const std::string& text) const {
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, emoji_);
     cairo_set_font_size(cr, kEmojiNativeSize);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, (kEmojiCanvas - ext.width) / 2 - ext.x_bearing,
-                  (kEmojiCanvas - ext.height) / 2 - ext.y_bearing);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_move_to(cr, (kEmojiCanvas - extents.width) / 2 - extents.x_bearing,
+                  (kEmojiCanvas - extents.height) / 2 - extents.y_bearing);
     cairo_show_text(cr, text.c_str());
     cairo_destroy(cr);
     Image full = Image::fromSurface(surface);
@@ -68,21 +68,22 @@ std::shared_ptr<const EmojiGlyph> Fonts::render(const std::string& text) const {
 
     // Cut to the inked box so that placement follows the drawing, not the
     // glyph's padding.
-    int x0 = full.width(), y0 = full.height(), x1 = -1, y1 = -1;
+    int left = full.width(), top = full.height(), right = -1, bottom = -1;
     for (int y = 0; y < full.height(); ++y) {
         for (int x = 0; x < full.width(); ++x) {
             if (full.pixel(x, y)[3] < 8) continue;
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
         }
     }
     auto glyph = std::make_shared<EmojiGlyph>();
-    if (x1 < 0) return glyph;
-    glyph->pixels = Image(x1 - x0 + 1, y1 - y0 + 1);
-    for (int y = y0; y <= y1; ++y) {
-        std::copy_n(full.pixel(x0, y), size_t(x1 - x0 + 1) * 4, glyph->pixels.pixel(0, y - y0));
+    if (right < 0) return glyph;
+    glyph->pixels = Image(right - left + 1, bottom - top + 1);
+    for (int y = top; y <= bottom; ++y) {
+        std::copy_n(full.pixel(left, y), size_t(right - left + 1) * 4,
+                    glyph->pixels.pixel(0, y - top));
     }
     return glyph;
 }

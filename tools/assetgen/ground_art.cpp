@@ -16,11 +16,11 @@ void rhombus(cairo_t* cr, double half) { cairo_rectangle(cr, -half, -half, 2 * h
 
 }  // namespace
 
-void GroundArt::drawGrass(const Canvas& canvas, double cx, double cy) {
+void GroundArt::drawGrass(const Canvas& canvas, double centreX, double centreY) {
     cairo_t* cr = canvas.cr();
     cairo_save(cr);
-    const cairo_matrix_t m = cellMatrix(cx, cy);
-    cairo_transform(cr, &m);
+    const cairo_matrix_t matrix = cellMatrix(centreX, centreY);
+    cairo_transform(cr, &matrix);
     rhombus(cr, 0.5 + kBleed);
     canvas.setColour(kGrass);
     cairo_fill(cr);
@@ -56,11 +56,11 @@ void GroundArt::drawGrass(const Canvas& canvas, double cx, double cy) {
     canvas.setColour(kTuft);
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const auto& t : tufts) {
-        const PixelPoint p = cellToPixel(cx, cy, t[0], t[1]);
+    for (const auto& tuft : tufts) {
+        const PixelPoint at = cellToPixel(centreX, centreY, tuft[0], tuft[1]);
         for (int blade = -1; blade <= 1; ++blade) {
-            cairo_move_to(cr, p.x + blade * 1.5, p.y);
-            cairo_line_to(cr, p.x + blade * 3.0, p.y - 4.0 + (blade == 0 ? -1.5 : 0));
+            cairo_move_to(cr, at.x + blade * 1.5, at.y);
+            cairo_line_to(cr, at.x + blade * 3.0, at.y - 4.0 + (blade == 0 ? -1.5 : 0));
         }
         cairo_stroke(cr);
     }
@@ -76,8 +76,8 @@ Image GroundArt::grassCell() {
 Image GroundArt::transparentGrass() {
     Canvas canvas(kTileSize, kTileSize);
     cairo_t* cr = canvas.cr();
-    const cairo_matrix_t m = cellMatrix(kTileSize / 2.0, kTileSize / 2.0);
-    cairo_transform(cr, &m);
+    const cairo_matrix_t matrix = cellMatrix(kTileSize / 2.0, kTileSize / 2.0);
+    cairo_transform(cr, &matrix);
     rhombus(cr, 0.5);
     canvas.setColour(kGrass.withAlpha(16.0 / 255.0));
     cairo_fill(cr);

@@ -10,10 +10,10 @@ namespace assetgen {
 
 class GroundArt {
   public:
-    // Grass over the cell centred at (cx, cy), slightly past its edges so that
+    // Grass over the cell centred at (centreX, centreY), slightly past its edges so that
     // neighbouring tiles overlap instead of leaving a seam, with a soft bevel
     // that shows the cell grid.
-    static void drawGrass(const Canvas& canvas, double cx, double cy);
+    static void drawGrass(const Canvas& canvas, double centreX, double centreY);
 
     // "Sprite/Game/草地格": a 128 x 128 picture holding the grass rhombus.
     static Image grassCell();

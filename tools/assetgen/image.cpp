@@ -27,17 +27,17 @@ Image Image::fromSurface(cairo_surface_t* surface) {
     for (int y = 0; y < image.height_; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < image.width_; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
+            const uint32_t word = row[x];
+            const uint32_t alpha = word >> 24;
             uint8_t* out = image.pixel(x, y);
-            out[3] = uint8_t(a);
-            if (a == 0) {
+            out[3] = uint8_t(alpha);
+            if (alpha == 0) {
                 out[0] = out[1] = out[2] = 0;
                 continue;
             }
-            out[0] = uint8_t((((p >> 16) & 0xff) * 255 + a / 2) / a);
-            out[1] = uint8_t((((p >> 8) & 0xff) * 255 + a / 2) / a);
-            out[2] = uint8_t(((p & 0xff) * 255 + a / 2) / a);
+            out[0] = uint8_t((((word >> 16) & 0xff) * 255 + alpha / 2) / alpha);
+            out[1] = uint8_t((((word >> 8) & 0xff) * 255 + alpha / 2) / alpha);
+            out[2] = uint8_t(((word & 0xff) * 255 + alpha / 2) / alpha);
         }
     }
     return image;
@@ -50,12 +50,12 @@ cairo_surface_t* Image::toSurface() const {
     for (int y = 0; y < height_; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < width_; ++x) {
-            const uint8_t* p = pixel(x, y);
-            const uint32_t a = p[3];
-            const uint32_t r = (p[0] * a + 127) / 255;
-            const uint32_t g = (p[1] * a + 127) / 255;
-            const uint32_t b = (p[2] * a + 127) / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            const uint8_t* source = pixel(x, y);
+            const uint32_t alpha = source[3];
+            const uint32_t red = (source[0] * alpha + 127) / 255;
+            const uint32_t green = (source[1] * alpha + 127) / 255;
+            const uint32_t blue = (source[2] * alpha + 127) / 255;
+            row[x] = (alpha << 24) | (red << 16) | (green << 8) | blue;
         }
     }
     cairo_surface_mark_dirty(surface);

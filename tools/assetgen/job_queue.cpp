@@ -17,18 +17,18 @@ int JobQueue::runAll(const std::vector<Job>& jobs, unsigned threads) {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             try {
                 jobs[i].run();
-            } catch (const std::exception& e) {
+            } catch (const std::exception& error) {
                 std::lock_guard lock(logMutex);
-                std::cerr << "assetgen: " << jobs[i].name << " failed: " << e.what() << "\n";
+                std::cerr << "assetgen: " << jobs[i].name << " failed: " << error.what() << "\n";
                 ++failures;
             }
         }
     };
     threads = std::clamp(threads, 1u, unsigned(std::max<size_t>(1, jobs.size())));
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    for (unsigned helper = 1; helper < threads; ++helper) pool.emplace_back(worker);
     worker();
-    for (auto& t : pool) t.join();
+    for (auto& thread : pool) thread.join();
     return failures;
 }
 

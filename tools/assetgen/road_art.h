@@ -18,10 +18,10 @@ class RoadArt {
     Image tile(const RoadKind& kind, const RoadShape& shape) const;
     Image overlay(const RoadKind& kind, const RoadShape& shape) const;
 
-    // Draws onto any canvas, the cell centred at (cx, cy).
-    void drawTile(const Canvas& canvas, double cx, double cy, const RoadKind& kind,
+    // Draws onto any canvas, the cell centred at (centreX, centreY).
+    void drawTile(const Canvas& canvas, double centreX, double centreY, const RoadKind& kind,
                   const RoadShape& shape) const;
-    void drawOverlay(const Canvas& canvas, double cx, double cy, const RoadKind& kind,
+    void drawOverlay(const Canvas& canvas, double centreX, double centreY, const RoadKind& kind,
                      const RoadShape& shape) const;
 
   private:

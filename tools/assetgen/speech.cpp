@@ -23,7 +23,7 @@ std::vector<uint8_t> readAll(const std::filesystem::path& path) {
 
 std::vector<std::string> keyOf(const std::vector<std::vector<std::string>>& commands) {
     std::vector<std::string> key{kRecipe};
-    for (const auto& c : commands) key.insert(key.end(), c.begin(), c.end());
+    for (const auto& command : commands) key.insert(key.end(), command.begin(), command.end());
     return key;
 }
 
@@ -54,8 +54,8 @@ std::vector<uint8_t> Speech::line(const std::string& voice, int speed, int pitch
 
 std::vector<uint8_t> Speech::effect(const SpeechEffect& effect) const {
     std::vector<std::vector<std::string>> commands;
-    for (const SpeechLine& l : effect.lines)
-        commands.push_back(espeak(l.voice, l.speed, l.pitch, l.text, "<raw>"));
+    for (const SpeechLine& spoken : effect.lines)
+        commands.push_back(espeak(spoken.voice, spoken.speed, spoken.pitch, spoken.text, "<raw>"));
     std::vector<std::string> shape = {"sox"};
     shape.insert(shape.end(), effect.sox.begin(), effect.sox.end());
     commands.push_back(shape);
@@ -64,9 +64,10 @@ std::vector<uint8_t> Speech::effect(const SpeechEffect& effect) const {
         std::vector<std::string> parts;
         bool ok = true;
         for (size_t i = 0; i < effect.lines.size() && ok; ++i) {
-            const SpeechLine& l = effect.lines[i];
+            const SpeechLine& spoken = effect.lines[i];
             parts.push_back(out.string() + "." + std::to_string(i) + ".wav");
-            ok = ExternalTool::run(espeak(l.voice, l.speed, l.pitch, l.text, parts.back())) == 0;
+            ok = ExternalTool::run(espeak(spoken.voice, spoken.speed, spoken.pitch, spoken.text,
+                                          parts.back())) == 0;
         }
         std::vector<std::string> mix = {"sox"};
         if (parts.size() > 1) mix.push_back("-m");
@@ -76,7 +77,7 @@ std::vector<uint8_t> Speech::effect(const SpeechEffect& effect) const {
         mix.insert(mix.end(), {"gain", "-n", "-1"});
         ok = ok && ExternalTool::run(mix) == 0;
         std::error_code ec;
-        for (const std::string& p : parts) std::filesystem::remove(p, ec);
+        for (const std::string& part : parts) std::filesystem::remove(part, ec);
         return ok;
     });
     if (cached.empty()) {

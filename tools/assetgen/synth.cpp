@@ -30,10 +30,10 @@ Wave waveOf(const std::string& name) {
     return Wave::Sine;
 }
 
-double envelope(const Tone& t, double time) {
-    if (time < t.attack) return time / t.attack;
-    const double rest = std::max(1e-6, t.length - t.attack);
-    return std::pow(std::max(0.0, 1.0 - (time - t.attack) / rest), t.curve);
+double envelope(const Tone& tone, double time) {
+    if (time < tone.attack) return time / tone.attack;
+    const double rest = std::max(1e-6, tone.length - tone.attack);
+    return std::pow(std::max(0.0, 1.0 - (time - tone.attack) / rest), tone.curve);
 }
 
 }  // namespace
@@ -60,72 +60,73 @@ std::optional<double> Synth::noteFrequency(const std::string& note) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-void Synth::addTone(std::vector<float>& buffer, const Tone& t, bool wrap) {
-    const size_t first = size_t(std::lround(t.start * kSampleRate));
-    const size_t count = size_t(std::lround(t.length * kSampleRate));
+void Synth::addTone(std::vector<float>& buffer, const Tone& tone, bool wrap) {
+    const size_t first = size_t(std::lround(tone.start * kSampleRate));
+    const size_t count = size_t(std::lround(tone.length * kSampleRate));
     if (count == 0) return;
     if (!wrap && buffer.size() < first + count) buffer.resize(first + count, 0.0f);
     if (wrap && buffer.empty()) return;
 
-    Noise noise{t.seed * 2654435761u + 12345u};
-    const Wave wave = waveOf(t.wave);
+    Noise noise{tone.seed * 2654435761u + 12345u};
+    const Wave wave = waveOf(tone.wave);
     std::vector<float> pluck;
     size_t pluckPos = 0;
     if (wave == Wave::Pluck) {
-        pluck.resize(std::max<size_t>(2, size_t(kSampleRate / t.f0)));
-        for (float& s : pluck) s = noise.next();
+        pluck.resize(std::max<size_t>(2, size_t(kSampleRate / tone.f0)));
+        for (float& sample : pluck) sample = noise.next();
     }
-    const double lpAlpha =
-        t.lowPass > 0 ? 1.0 - std::exp(-2.0 * M_PI * t.lowPass / kSampleRate) : 1.0;
+    const double lowPassAlpha =
+        tone.lowPass > 0 ? 1.0 - std::exp(-2.0 * M_PI * tone.lowPass / kSampleRate) : 1.0;
     // The sweep is exponential, so the frequency changes by a fixed factor per sample.
-    const double sweep = std::pow(t.f1 / t.f0, 1.0 / double(count));
-    double baseFrequency = t.f0;
-    double phase = 0, modPhase = 0, lowPassed = 0, env = 0;
+    const double sweep = std::pow(tone.f1 / tone.f0, 1.0 / double(count));
+    double baseFrequency = tone.f0;
+    double phase = 0, modPhase = 0, lowPassed = 0, level = 0;
     for (size_t i = 0; i < count; ++i) {
         const double time = double(i) / kSampleRate;
-        double f = baseFrequency;
+        double frequency = baseFrequency;
         baseFrequency *= sweep;
-        if (t.vibDepth > 0)
-            f *= std::pow(2.0, t.vibDepth / 12.0 * std::sin(2 * M_PI * t.vibRate * time));
-        phase += f / kSampleRate;
+        if (tone.vibDepth > 0)
+            frequency *=
+                std::pow(2.0, tone.vibDepth / 12.0 * std::sin(2 * M_PI * tone.vibRate * time));
+        phase += frequency / kSampleRate;
         phase -= std::floor(phase);
         // The envelope moves slowly; recomputing it every 16 samples is inaudible.
-        if (i % 16 == 0) env = envelope(t, time);
-        double s = 0;
+        if (i % 16 == 0) level = envelope(tone, time);
+        double sample = 0;
         switch (wave) {
             case Wave::Sine:
-                s = std::sin(2 * M_PI * phase);
+                sample = std::sin(2 * M_PI * phase);
                 break;
             case Wave::Triangle:
-                s = 4 * std::fabs(phase - 0.5) - 1;
+                sample = 4 * std::fabs(phase - 0.5) - 1;
                 break;
             case Wave::Square:
-                s = phase < 0.5 ? 0.8 : -0.8;
+                sample = phase < 0.5 ? 0.8 : -0.8;
                 break;
             case Wave::Saw:
-                s = 2 * phase - 1;
+                sample = 2 * phase - 1;
                 break;
             case Wave::Noise:
-                s = noise.next();
+                sample = noise.next();
                 break;
             case Wave::Pluck: {
                 const size_t nextPos = pluckPos + 1 == pluck.size() ? 0 : pluckPos + 1;
-                s = pluck[pluckPos];
+                sample = pluck[pluckPos];
                 pluck[pluckPos] = 0.5f * (pluck[pluckPos] + pluck[nextPos]) * 0.996f;
                 pluckPos = nextPos;
                 break;
             }
             case Wave::Bell: {
-                modPhase += 3.5 * f / kSampleRate;
+                modPhase += 3.5 * frequency / kSampleRate;
                 modPhase -= std::floor(modPhase);
-                const double index = 3.0 * env * std::sqrt(env);
-                s = std::sin(2 * M_PI * phase + index * std::sin(2 * M_PI * modPhase));
+                const double index = 3.0 * level * std::sqrt(level);
+                sample = std::sin(2 * M_PI * phase + index * std::sin(2 * M_PI * modPhase));
                 break;
             }
         }
-        lowPassed += lpAlpha * (s - lowPassed);
+        lowPassed += lowPassAlpha * (sample - lowPassed);
         const size_t at = first + i;
-        const float value = float(lowPassed * env * t.gain);
+        const float value = float(lowPassed * level * tone.gain);
         if (wrap)
             buffer[at % buffer.size()] += value;
         else
@@ -134,33 +135,34 @@ void Synth::addTone(std::vector<float>& buffer, const Tone& t, bool wrap) {
 }
 
 void Synth::echo(std::vector<float>& buffer, double delay, double feedback, bool wrap) {
-    const size_t d = size_t(std::lround(delay * kSampleRate));
-    if (d == 0 || feedback <= 0 || buffer.empty()) return;
+    const size_t delaySamples = size_t(std::lround(delay * kSampleRate));
+    if (delaySamples == 0 || feedback <= 0 || buffer.empty()) return;
     if (!wrap) {
-        buffer.resize(buffer.size() + d * 4, 0.0f);
-        for (size_t i = d; i < buffer.size(); ++i) buffer[i] += float(feedback) * buffer[i - d];
+        buffer.resize(buffer.size() + delaySamples * 4, 0.0f);
+        for (size_t i = delaySamples; i < buffer.size(); ++i)
+            buffer[i] += float(feedback) * buffer[i - delaySamples];
         return;
     }
     // Around the loop several times so the echo of the end reaches the start;
     // the dry signal is added once, on the first lap.
     const std::vector<float> dry = buffer;
     std::vector<float> wet(buffer.size(), 0.0f);
-    const size_t n = buffer.size();
+    const size_t length = buffer.size();
     for (int lap = 0; lap < 4; ++lap) {
-        for (size_t i = 0; i < n; ++i) {
-            const size_t from = (i + n - d % n) % n;
+        for (size_t i = 0; i < length; ++i) {
+            const size_t from = (i + length - delaySamples % length) % length;
             wet[i] = float(feedback) * (dry[from] + wet[from]);
         }
     }
-    for (size_t i = 0; i < n; ++i) buffer[i] = dry[i] + wet[i];
+    for (size_t i = 0; i < length; ++i) buffer[i] = dry[i] + wet[i];
 }
 
 void Synth::normalise(std::vector<float>& buffer, double peak) {
     float top = 0;
-    for (float s : buffer) top = std::max(top, std::fabs(s));
+    for (float sample : buffer) top = std::max(top, std::fabs(sample));
     if (top < 1e-4f) return;
     const float scale = float(peak / top);
-    for (float& s : buffer) s *= scale;
+    for (float& sample : buffer) sample *= scale;
 }
 
 std::vector<float> Synth::render(const SynthEffect& effect) {
@@ -169,26 +171,26 @@ std::vector<float> Synth::render(const SynthEffect& effect) {
     for (const SynthLayer& layer : effect.layers) {
         Tone tone;
         tone.wave = layer.wave;
-        tone.length = layer.d;
-        tone.attack = std::min(layer.a, layer.d * 0.5);
-        tone.gain = layer.g;
+        tone.length = layer.length;
+        tone.attack = std::min(layer.attack, layer.length * 0.5);
+        tone.gain = layer.gain;
         tone.curve = layer.curve;
-        tone.lowPass = layer.lp;
+        tone.lowPass = layer.lowPass;
         tone.vibRate = layer.vibRate;
         tone.vibDepth = layer.vibDepth;
         if (layer.notes.empty()) {
             tone.f0 = layer.f0;
             tone.f1 = layer.f1;
-            tone.start = layer.t;
+            tone.start = layer.start;
             tone.seed = seed++;
             addTone(buffer, tone, false);
             continue;
         }
         for (size_t i = 0; i < layer.notes.size(); ++i) {
-            auto f = noteFrequency(layer.notes[i]);
-            if (!f) throw TableError(effect.path + ": bad note name " + layer.notes[i]);
-            tone.f0 = tone.f1 = *f;
-            tone.start = layer.t + i * layer.step;
+            auto frequency = noteFrequency(layer.notes[i]);
+            if (!frequency) throw TableError(effect.path + ": bad note name " + layer.notes[i]);
+            tone.f0 = tone.f1 = *frequency;
+            tone.start = layer.start + i * layer.step;
             tone.seed = seed++;
             addTone(buffer, tone, false);
         }

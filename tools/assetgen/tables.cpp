@@ -359,12 +359,12 @@ void loadSounds(Tables& tables, const std::filesystem::path& dir) {
             layer.f1 = reader.number(part, "f1", effect.path, layer.f0);
             if (part.contains("notes")) layer.notes = reader.texts(part, "notes", effect.path);
             layer.step = reader.number(part, "step", effect.path, 0.08);
-            layer.t = reader.number(part, "t", effect.path, 0);
-            layer.d = reader.number(part, "d", effect.path);
-            layer.a = reader.number(part, "a", effect.path, 0.005);
-            layer.g = reader.number(part, "g", effect.path, 0.5);
+            layer.start = reader.number(part, "t", effect.path, 0);
+            layer.length = reader.number(part, "d", effect.path);
+            layer.attack = reader.number(part, "a", effect.path, 0.005);
+            layer.gain = reader.number(part, "g", effect.path, 0.5);
             layer.curve = reader.number(part, "curve", effect.path, 2.0);
-            layer.lp = reader.number(part, "lp", effect.path, 0);
+            layer.lowPass = reader.number(part, "lp", effect.path, 0);
             if (part.contains("vib")) {
                 const json& vibrato = part.at("vib");
                 if (!vibrato.is_array() || vibrato.size() != 2)
@@ -372,7 +372,7 @@ void loadSounds(Tables& tables, const std::filesystem::path& dir) {
                 layer.vibRate = vibrato[0].get<double>();
                 layer.vibDepth = vibrato[1].get<double>();
             }
-            if (layer.d <= 0) reader.fail(effect.path + ": a layer needs a positive length");
+            if (layer.length <= 0) reader.fail(effect.path + ": a layer needs a positive length");
             effect.layers.push_back(layer);
         }
         if (entry.contains("echo")) {

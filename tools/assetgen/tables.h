@@ -138,7 +138,9 @@ struct SynthLayer {
     std::string wave = "sine";
     double f0 = 440, f1 = 440;
     std::vector<std::string> notes;
-    double step = 0.08, t = 0, d = 0.2, a = 0.005, g = 0.5, curve = 2.0, lp = 0;
+    // As in sounds.json: t start, d length, a attack, g gain, lp low-pass cut-off.
+    double step = 0.08, start = 0, length = 0.2, attack = 0.005, gain = 0.5, curve = 2.0;
+    double lowPass = 0;
     double vibRate = 0, vibDepth = 0;
 };
 

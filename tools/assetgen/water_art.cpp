@@ -33,36 +33,43 @@ CornerSigns cornerSigns(int corner) {
     }
 }
 
-// Adds to the path the land within distance d of the shore: strips along land
+// Adds to the path the land within `depth` of the shore: strips along land
 // sides, quarter-rounds at dotted corners, and fillets that round the water's
 // corners between two land sides.
-void landWithin(cairo_t* cr, const WaterShape& s, double d) {
-    const double e = kBleed + 0.01;
-    if (!s.sides[kUp]) cairo_rectangle(cr, 0.5 - d, -0.5 - e, d + e, 1 + 2 * e);
-    if (!s.sides[kDown]) cairo_rectangle(cr, -0.5 - e, -0.5 - e, d + e, 1 + 2 * e);
-    if (!s.sides[kLeft]) cairo_rectangle(cr, -0.5 - e, -0.5 - e, 1 + 2 * e, d + e);
-    if (!s.sides[kRight]) cairo_rectangle(cr, -0.5 - e, 0.5 - d, 1 + 2 * e, d + e);
+void landWithin(cairo_t* cr, const WaterShape& shape, double depth) {
+    const double overlap = kBleed + 0.01;
+    if (!shape.sides[kUp])
+        cairo_rectangle(cr, 0.5 - depth, -0.5 - overlap, depth + overlap, 1 + 2 * overlap);
+    if (!shape.sides[kDown])
+        cairo_rectangle(cr, -0.5 - overlap, -0.5 - overlap, depth + overlap, 1 + 2 * overlap);
+    if (!shape.sides[kLeft])
+        cairo_rectangle(cr, -0.5 - overlap, -0.5 - overlap, 1 + 2 * overlap, depth + overlap);
+    if (!shape.sides[kRight])
+        cairo_rectangle(cr, -0.5 - overlap, 0.5 - depth, 1 + 2 * overlap, depth + overlap);
     for (int corner = 0; corner < 4; ++corner) {
-        const CornerSigns c = cornerSigns(corner);
-        if (s.dots[corner]) {
+        const CornerSigns signs = cornerSigns(corner);
+        if (shape.dots[corner]) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, c.u, c.v, d, 0, 2 * M_PI);
+            cairo_arc(cr, signs.u, signs.v, depth, 0, 2 * M_PI);
         }
-        if (!s.sides[c.sideU] && !s.sides[c.sideV]) {
+        if (!shape.sides[signs.sideU] && !shape.sides[signs.sideV]) {
             // The square between the rounding circle's centre and the corner,
             // minus the circle, drawn as a closed outline.
-            const double su = c.u > 0 ? 1 : -1, sv = c.v > 0 ? 1 : -1;
-            const double pu = su * (0.5 - d - kRound), pv = sv * (0.5 - d - kRound);
-            const double qu = su * (0.5 - d), qv = sv * (0.5 - d);
-            cairo_move_to(cr, qu, pv);
-            cairo_line_to(cr, qu, qv);
-            cairo_line_to(cr, pu, qv);
-            // Arc from (pu, qv) back to (qu, pv) around (pu, pv), bulging towards the corner.
-            const double a0 = std::atan2(qv - pv, 0), a1 = std::atan2(0, qu - pu);
-            if (su * sv > 0)
-                cairo_arc_negative(cr, pu, pv, kRound, a0, a1);
+            const double signU = signs.u > 0 ? 1 : -1, signV = signs.v > 0 ? 1 : -1;
+            const double roundU = signU * (0.5 - depth - kRound),
+                         roundV = signV * (0.5 - depth - kRound);
+            const double edgeU = signU * (0.5 - depth), edgeV = signV * (0.5 - depth);
+            cairo_move_to(cr, edgeU, roundV);
+            cairo_line_to(cr, edgeU, edgeV);
+            cairo_line_to(cr, roundU, edgeV);
+            // Arc from (roundU, edgeV) back to (edgeU, roundV) around (roundU, roundV),
+            // bulging towards the corner.
+            const double startAngle = std::atan2(edgeV - roundV, 0),
+                         endAngle = std::atan2(0, edgeU - roundU);
+            if (signU * signV > 0)
+                cairo_arc_negative(cr, roundU, roundV, kRound, startAngle, endAngle);
             else
-                cairo_arc(cr, pu, pv, kRound, a0, a1);
+                cairo_arc(cr, roundU, roundV, kRound, startAngle, endAngle);
             cairo_close_path(cr);
         }
     }
@@ -70,22 +77,22 @@ void landWithin(cairo_t* cr, const WaterShape& s, double d) {
 
 }  // namespace
 
-void WaterArt::draw(const Canvas& canvas, double cx, double cy, const WaterShape& shape,
+void WaterArt::draw(const Canvas& canvas, double centreX, double centreY, const WaterShape& shape,
                     double cells) const {
     cairo_t* cr = canvas.cr();
-    const cairo_matrix_t m = cellMatrix(cx, cy, cells);
+    const cairo_matrix_t matrix = cellMatrix(centreX, centreY, cells);
 
-    // Paints `colour` over the cell except the land within distance d.
-    auto paintBeyond = [&](double d, const Colour& colour) {
+    // Paints `colour` over the cell except the land within `depth`.
+    auto paintBeyond = [&](double depth, const Colour& colour) {
         cairo_save(cr);
-        cairo_transform(cr, &m);
+        cairo_transform(cr, &matrix);
         cairo_push_group(cr);
         cairo_rectangle(cr, -0.5 - kBleed, -0.5 - kBleed, 1 + 2 * kBleed, 1 + 2 * kBleed);
         canvas.setColour(colour);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        landWithin(cr, shape, d / cells);
+        landWithin(cr, shape, depth / cells);
         cairo_fill(cr);
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
@@ -105,16 +112,16 @@ void WaterArt::draw(const Canvas& canvas, double cx, double cy, const WaterShape
     canvas.setColour(colours_.wave);
     cairo_set_line_width(cr, 1.8 * cells);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const auto& w : waves) {
-        const PixelPoint p = cellToPixel(cx, cy, w[0], w[1], cells);
-        const double r = 4.0 * cells;
+    for (const auto& wave : waves) {
+        const PixelPoint at = cellToPixel(centreX, centreY, wave[0], wave[1], cells);
+        const double radius = 4.0 * cells;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, p.x - r, p.y, r, M_PI * 1.15, M_PI * 1.85);
+        cairo_arc(cr, at.x - radius, at.y, radius, M_PI * 1.15, M_PI * 1.85);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, p.x + r * 0.9, p.y, r, M_PI * 1.15, M_PI * 1.85);
+        cairo_arc(cr, at.x + radius * 0.9, at.y, radius, M_PI * 1.15, M_PI * 1.85);
         cairo_stroke(cr);
     }
-    cairo_transform(cr, &m);
+    cairo_transform(cr, &matrix);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     landWithin(cr, shape, (kShoreDepth + 0.13) / cells);
     cairo_fill(cr);

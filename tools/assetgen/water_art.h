@@ -16,8 +16,8 @@ class WaterArt {
 
     Image tile(const WaterShape& shape) const;
     // Draws the water of `shape` over a footprint of `cells` x `cells` cells
-    // centred at (cx, cy); a lone pool when every side is land.
-    void draw(const Canvas& canvas, double cx, double cy, const WaterShape& shape,
+    // centred at (centreX, centreY); a lone pool when every side is land.
+    void draw(const Canvas& canvas, double centreX, double centreY, const WaterShape& shape,
               double cells = 1.0) const;
 
   private:

@@ -8,21 +8,21 @@ namespace assetgen {
 
 namespace {
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 // Byte by byte: g++ 12 at -O3 warns falsely about inserting a list here.
 void putTag(std::vector<uint8_t>& out, const char* tag) {
     for (; *tag; ++tag) out.push_back(uint8_t(*tag));
 }
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
+void put16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
 }
-uint32_t get32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+uint32_t get32(const uint8_t* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
 }
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t get16(const uint8_t* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
 
 }  // namespace
 
@@ -41,9 +41,9 @@ std::vector<uint8_t> Wav::encode(const std::vector<float>& samples, int sampleRa
     put16(out, 16);
     putTag(out, "data");
     put32(out, dataBytes);
-    for (float s : samples) {
-        const int v = int(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        put16(out, uint16_t(int16_t(v)));
+    for (float sample : samples) {
+        const int value = int(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+        put16(out, uint16_t(int16_t(value)));
     }
     return out;
 }
