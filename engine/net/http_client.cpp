@@ -176,6 +176,8 @@ void HttpClient::finishJob(CURLM* multi, CURL* easy, CURLcode code) {
     response.curlCode = code;
     if (code != CURLE_OK) {
         response.transportError = true;
+        response.unreachable = code == CURLE_COULDNT_RESOLVE_HOST ||
+                               code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
         if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             response.error = "body larger than " + std::to_string(job->cap) + " bytes";
         else if (job->writeFailed)

@@ -18,6 +18,9 @@ enum class HttpBody { Text, File, Picture };
 struct HttpResponse {
     std::string url;
     bool transportError = false;  // no complete answer arrived
+    // No server was reached at all: the host name did not resolve or nothing
+    // took the connection (offline, a sandbox without network).
+    bool unreachable = false;
     int curlCode = 0;             // CURLcode of the transfer, 0 when it completed
     long status = 0;              // HTTP status, 0 without an answer
     std::string error;            // why it is not ok; empty when ok

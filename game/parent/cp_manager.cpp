@@ -86,7 +86,7 @@ engine::Coroutine CPManager::LoadData() {
     co_await transfer->wait();
     const engine::HttpResponse& response = transfer->response();
     if (response.ok()) CPNSData::Get(ctx).config.Parse(ctx, response.text);
-    else ctx.log().error(response.error);
+    else if (!PromoHosts::NoteIfUnreachable(ctx, response)) ctx.log().error(response.error);
 }
 
 std::shared_ptr<CPManager::IconItem> CPManager::AppendIcon(const std::string& iconUrl) {

@@ -84,7 +84,8 @@ engine::Coroutine GetNetApp::load(std::string platform) {
          {"r", std::to_string(ctx.random().wholeNumber(0, 999))}}));
     co_await transfer->wait();
     if (!transfer->response().ok()) {
-        ctx.log().warning("More games: " + transfer->response().error);
+        if (!PromoHosts::NoteIfUnreachable(ctx, transfer->response()))
+            ctx.log().warning("More games: " + transfer->response().error);
         co_return;
     }
     const auto document = nlohmann::json::parse(transfer->response().text, nullptr, false);

@@ -13,6 +13,11 @@ std::string withScheme(const std::string& host) {
     return "https://" + host;
 }
 
+// Whether the run has said that the servers cannot be reached.
+struct UnreachableNoted {
+    bool said = false;
+};
+
 std::string resolve(engine::Context& context, bool brand) {
     auto* client = context.findSingle<engine::HttpClient>();
     if (!client) return {};
@@ -28,6 +33,17 @@ std::string resolve(engine::Context& context, bool brand) {
 
 std::string PromoHosts::web(engine::Context& context) { return resolve(context, false); }
 std::string PromoHosts::brand(engine::Context& context) { return resolve(context, true); }
+
+bool PromoHosts::NoteIfUnreachable(engine::Context& context, const engine::HttpResponse& response) {
+    if (!response.unreachable) return false;
+    auto& noted = context.single<UnreachableNoted>();
+    if (!noted.said) {
+        context.log().info("Promotion area: no server can be reached (" + response.error +
+                           "); it stays empty");
+        noted.said = true;
+    }
+    return true;
+}
 
 std::string PromoHosts::webPage(engine::Context& context, const std::string& path) {
     const std::string host = web(context);

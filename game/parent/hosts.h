@@ -10,6 +10,7 @@
 
 namespace engine {
 class Context;
+struct HttpResponse;
 }
 
 namespace town::CPNS {
@@ -19,6 +20,12 @@ struct PromoHosts {
     static std::string brand(engine::Context& context);
     // A page on the web host ("/app-privacy.html" → "https://host/app-privacy.html").
     static std::string webPage(engine::Context& context, const std::string& path);
+    // When `response` reached no server (offline, a sandbox without
+    // network): says so in one calm line the first time in the run and
+    // returns true, the caller logs nothing more. False for anything else
+    // (an answer, a refused certificate, a timeout), which stays the
+    // caller's to report.
+    static bool NoteIfUnreachable(engine::Context& context, const engine::HttpResponse& response);
 };
 
 }  // namespace town::CPNS

@@ -85,7 +85,7 @@ engine::Coroutine LoadingCpManager::load() {
     co_await transfer->wait();
     const engine::HttpResponse& response = transfer->response();
     if (response.transportError) {
-        ctx.log().error(response.error);
+        if (!town::CPNS::PromoHosts::NoteIfUnreachable(ctx, response)) ctx.log().error(response.error);
         co_return;
     }
     // An HTTP error status still goes on to parsing, as the answer's text.

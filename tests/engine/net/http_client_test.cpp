@@ -155,6 +155,7 @@ TEST_F(HttpClientTest, FailuresTable) {
         const HttpResponse& r = transfer->response();
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.transportError, c.transportError) << r.error;
+        EXPECT_FALSE(r.unreachable) << "the server was reached";
         if (c.status >= 0) {
             EXPECT_EQ(r.status, c.status);
         }
@@ -169,13 +170,20 @@ TEST_F(HttpClientTest, FailuresTable) {
     server->clearFaults();
 }
 
-TEST_F(HttpClientTest, RefusedConnectionAndRefusedScheme) {
+TEST_F(HttpClientTest, RefusedConnectionUnknownHostAndRefusedScheme) {
     HttpClient client(trusting());
     auto refused = client.getText("https://127.0.0.1:1/cpv2/config");
+    // .invalid never resolves (RFC 6761), with or without a network.
+    auto unknown = client.getText("https://no-such-host.invalid/cpv2/config");
     auto fileScheme = client.getText("file:///etc/passwd");
     await(client, *refused);
+    await(client, *unknown);
     await(client, *fileScheme);
     EXPECT_EQ(refused->response().curlCode, CURLE_COULDNT_CONNECT);
+    EXPECT_TRUE(refused->response().unreachable);
+    EXPECT_EQ(unknown->response().curlCode, CURLE_COULDNT_RESOLVE_HOST);
+    EXPECT_TRUE(unknown->response().unreachable);
+    EXPECT_FALSE(fileScheme->response().unreachable);
     EXPECT_EQ(fileScheme->response().curlCode, CURLE_UNSUPPORTED_PROTOCOL);
     EXPECT_TRUE(fileScheme->response().text.empty());
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/ui/raw_image.h"
+#include "game/parent/cp_manager.h"
 #include "game/parent/get_net_app.h"
 #include "game/parent/loading_cp.h"
 #include "game/parent/promo_icon_manager.h"
@@ -237,6 +238,44 @@ TEST_F(FeedsTest, MoreGamesFillsTheButtonsItHasAppsForOnPhonesOnly) {
     EXPECT_EQ(panel.more(1).texture->width, 7);
     phone.press(*panel.buttons[1]);
     EXPECT_TRUE(phone.opener->requested().empty());
+}
+
+TEST_F(FeedsTest, NoServerToReachIsOneCalmLineForTheWholeRun) {
+    site.server.reset();  // nothing listens at the site's address any more
+    PromoWorld phone(site);
+    phone.context.setSingle(std::make_shared<engine::AppInfo>(
+        engine::DeviceProfile::Android, engine::SystemLanguage::English, "com.test.app", phone.data.root()));
+    auto& client = *phone.context.findSingle<engine::HttpClient>();
+    const auto settle = [&] {
+        ASSERT_TRUE(phone.runUntil([&] { return client.pending() == 0; }));
+        phone.frames(2);
+    };
+    // Three visits of the start screen, the loading feed, the more-games panel.
+    for (int visit = 0; visit < 3; ++visit) {
+        town::CPNS::CPManager* promotion = town::CPNS::CPManager::Ensure(phone.context);
+        ASSERT_NE(promotion, nullptr);
+        promotion->startCoroutine(promotion->LoadData());
+        settle();
+    }
+    LoadingCpManager::DoInit(phone.context);
+    settle();
+    MoreGames panel(phone.context, 3);
+    panel.root.setActive(true);
+    phone.frames(1);
+    settle();
+
+    // Every failed transfer names the address it could not reach (curl's
+    // "Failed to connect to 127.0.0.1 port 1"): one line of them, calm.
+    std::vector<std::string> told;
+    for (const auto& line : phone.context.log().recent()) {
+        if (line.text.find("127.0.0.1") == std::string::npos) continue;
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+        told.push_back(line.text);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Promotion area: no server can be reached (", 0), 0u) << told[0];
+    EXPECT_FALSE(LoadingCpManager::Instance(phone.context).Ready());
+    EXPECT_EQ(panel.picture(0).texture, nullptr);
 }
 
 }  // namespace
