@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 
 namespace assetgen {
@@ -369,8 +370,12 @@ Image UiArt::picture(const UiPicture& entry) const {
     Canvas canvas(entry.width, entry.height);
     const double width = entry.width, height = entry.height;
     const Sheet sheet{canvas, fonts_, entry, width, height, std::min(width, height) * 0.08};
-    if (const auto painter = kPainters.find(entry.type); painter != kPainters.end())
-        painter->second(sheet);
+    // The table reader accepts only the types listed here; a type it lets
+    // through without a painter fails the run rather than ship a blank.
+    const auto painter = kPainters.find(entry.type);
+    if (painter == kPainters.end())
+        throw std::runtime_error(entry.path + ": no painter for the type " + entry.type);
+    painter->second(sheet);
     return canvas.image();
 }
 

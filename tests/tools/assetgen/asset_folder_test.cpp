@@ -17,37 +17,53 @@ namespace {
 
 // Pixel of a map tile (128 x 128, cell centred) at cell coordinates (u, v).
 const uint8_t* tilePixel(const Image& tile, double u, double v) {
-    const PixelPoint p = cellToPixel(kTileSize / 2.0, kTileSize / 2.0, u, v);
-    return tile.pixel(int(std::floor(p.x)), int(std::floor(p.y)));
+    const PixelPoint point = cellToPixel(kTileSize / 2.0, kTileSize / 2.0, u, v);
+    return tile.pixel(int(std::floor(point.x)), int(std::floor(point.y)));
 }
 
-bool isGrass(const uint8_t* p) { return p[1] > p[0] + 25 && p[1] > p[2] + 25; }
+bool isGrass(const uint8_t* pixel) { return pixel[1] > pixel[0] + 25 && pixel[1] > pixel[2] + 25; }
 
-bool looksLikeWater(const uint8_t* p) { return p[3] == 255 && p[2] > p[0] + 60 && p[2] > p[1]; }
+bool looksLikeWater(const uint8_t* pixel) {
+    return pixel[3] == 255 && pixel[2] > pixel[0] + 60 && pixel[2] > pixel[1];
+}
 
 TEST(AssetFolder, every_table_entry_has_a_decodable_picture) {
-    const Tables& t = sourceTables();
+    const Tables& tables = sourceTables();
     std::vector<std::string> paths = {
         "Sprite/Game/草地格", "Sprite/Game/透明草地", "FX/smoke", "FX/rain", "FX/snow", "FX/night"};
-    for (const BuildingKind& b : t.buildings) {
-        paths.push_back("Buildings/1x1/" + b.kind);
-        if (b.big) paths.push_back("Buildings/4x4/" + b.kind);
+    for (const BuildingKind& building : tables.buildings) {
+        paths.push_back("Buildings/1x1/" + building.kind);
+        if (building.big) paths.push_back("Buildings/4x4/" + building.kind);
     }
-    for (const ElementInfo& e : t.elements) {
-        paths.push_back("Sprite/Game/Select/" + e.name);
-        paths.push_back("TuJian/Yuansu/" + e.name);
-        paths.push_back("FX/" + e.name + "_spark");
+    for (const ElementInfo& element : tables.elements) {
+        paths.push_back("Sprite/Game/Select/" + element.name);
+        paths.push_back("TuJian/Yuansu/" + element.name);
+        paths.push_back("FX/" + element.name + "_spark");
     }
-    for (const std::string& tab : t.ui.bookTabs) {
+    for (const std::string& tab : tables.ui.bookTabs) {
         paths.push_back("TuJian/Select/" + tab);
         paths.push_back("TuJian/NoSelect/" + tab);
     }
-    for (const UiPicture& p : t.ui.pictures) paths.push_back(p.path);
-    for (const Firework& f : t.effects.fireworks) paths.push_back("FX/" + f.name);
+    for (const UiPicture& entry : tables.ui.pictures) paths.push_back(entry.path);
+    for (const Firework& firework : tables.effects.fireworks)
+        paths.push_back("FX/" + firework.name);
     for (const std::string& path : paths) {
         auto image = picture(path);
         ASSERT_TRUE(image) << path;
         EXPECT_GT(image->width(), 0) << path;
+    }
+}
+
+// Each UI picture is drawn by the painter of its type: none comes out blank.
+TEST(AssetFolder, every_ui_picture_shows_something) {
+    for (const UiPicture& entry : sourceTables().ui.pictures) {
+        auto image = picture(entry.path);
+        ASSERT_TRUE(image) << entry.path;
+        int visible = 0;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x) visible += image->pixel(x, y)[3] > 0;
+        EXPECT_GT(visible, image->width() * image->height() / 100)
+            << entry.path << " (" << entry.type << ")";
     }
 }
 
@@ -142,66 +158,79 @@ struct JoinCase {
 class RoadJoin : public ::testing::TestWithParam<JoinCase> {};
 
 TEST_P(RoadJoin, shared_edge_is_covered_and_continuous_only_where_roads_meet) {
-    const JoinCase& c = GetParam();
-    auto a = picture("Tiles/Road/" + c.kind + "/" + c.shape);
-    auto b = picture("Tiles/Road/" + c.kind + "/" + c.neighbour);
-    ASSERT_TRUE(a && b);
+    const JoinCase& join = GetParam();
+    auto tileA = picture("Tiles/Road/" + join.kind + "/" + join.shape);
+    auto tileB = picture("Tiles/Road/" + join.kind + "/" + join.neighbour);
+    ASSERT_TRUE(tileA && tileB);
     // Screen step from a cell to its neighbour, and the edge they share.
-    const bool up = c.side == "up";
+    const bool up = join.side == "up";
     const int dx = int(std::lround(up ? kUx : kRx)), dy = int(std::lround(up ? kUy : kRy));
-    const int ox = 64, oy = 128;
+    const int originX = 64, originY = 128;
     Image composite(320, 320);
-    for (const auto& [tile, sx, sy] :
-         {std::tuple{&*a, ox, oy}, std::tuple{&*b, ox + dx, oy + dy}}) {
+    for (const auto& [tile, atX, atY] :
+         {std::tuple{&*tileA, originX, originY}, std::tuple{&*tileB, originX + dx, originY + dy}}) {
         for (int y = 0; y < tile->height(); ++y) {
             for (int x = 0; x < tile->width(); ++x) {
-                const uint8_t* s = tile->pixel(x, y);
-                uint8_t* d = composite.pixel(sx + x, sy + y);
-                const double alpha = s[3] / 255.0;
-                for (int k = 0; k < 3; ++k)
-                    d[k] = uint8_t(std::lround(s[k] * alpha + d[k] * (1 - alpha)));
-                d[3] = uint8_t(std::lround(s[3] + d[3] * (1 - alpha)));
+                const uint8_t* source = tile->pixel(x, y);
+                uint8_t* target = composite.pixel(atX + x, atY + y);
+                const double alpha = source[3] / 255.0;
+                for (int channel = 0; channel < 3; ++channel)
+                    target[channel] = uint8_t(
+                        std::lround(source[channel] * alpha + target[channel] * (1 - alpha)));
+                target[3] = uint8_t(std::lround(source[3] + target[3] * (1 - alpha)));
             }
         }
     }
     int continuous = 0, samples = 0;
-    for (double t = -0.4; t <= 0.4; t += 0.02) {
+    for (double along = -0.4; along <= 0.4; along += 0.02) {
         // Point on the shared edge: u = 0.5 (up) or v = 0.5 (right) of cell a.
-        const PixelPoint p =
-            up ? cellToPixel(ox + 64, oy + 64, 0.5, t) : cellToPixel(ox + 64, oy + 64, t, 0.5);
-        const double nx = (up ? kUx : kRx) / 64, ny = (up ? kUy : kRy) / 64;
-        const uint8_t* on = composite.pixel(int(p.x), int(p.y));
-        EXPECT_EQ(on[3], 255) << c.shape << " gap at t=" << t;
-        const uint8_t* inA = composite.pixel(int(p.x - 2.5 * nx), int(p.y - 2.5 * ny));
-        const uint8_t* inB = composite.pixel(int(p.x + 2.5 * nx), int(p.y + 2.5 * ny));
+        const PixelPoint point = up ? cellToPixel(originX + 64, originY + 64, 0.5, along)
+                                    : cellToPixel(originX + 64, originY + 64, along, 0.5);
+        const double normalX = (up ? kUx : kRx) / 64, normalY = (up ? kUy : kRy) / 64;
+        const uint8_t* on = composite.pixel(int(point.x), int(point.y));
+        EXPECT_EQ(on[3], 255) << join.shape << " gap at " << along;
+        const uint8_t* inA =
+            composite.pixel(int(point.x - 2.5 * normalX), int(point.y - 2.5 * normalY));
+        const uint8_t* inB =
+            composite.pixel(int(point.x + 2.5 * normalX), int(point.y + 2.5 * normalY));
         // The grid bevel shades grass on either side differently, so compare
         // what the pixels show (grass or pavement), not their exact colours.
         continuous += isGrass(inA) == isGrass(inB);
         ++samples;
     }
-    if (c.connects)
+    if (join.connects)
         EXPECT_GE(continuous, samples * 90 / 100)
-            << c.kind << " " << c.shape << " -> " << c.neighbour;
+            << join.kind << " " << join.shape << " -> " << join.neighbour;
     else
         EXPECT_LT(continuous, samples * 70 / 100)
-            << c.kind << " " << c.shape << " -> " << c.neighbour;
+            << join.kind << " " << join.shape << " -> " << join.neighbour;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tiles, RoadJoin,
-    ::testing::Values(JoinCase{"小马路", "上下路", "up", "上下路", true},
-                      JoinCase{"小马路", "左右路", "right", "左右路", true},
-                      JoinCase{"小马路", "四岔路", "up", "下左拐角", true},
-                      JoinCase{"小马路", "上右拐角", "right", "左上下三岔路", true},
-                      JoinCase{"大马路", "上下路", "up", "下单向路", true},
-                      JoinCase{"大马路", "右上下三岔路", "right", "左右路", true},
-                      JoinCase{"行道树", "上下路", "up", "上下路", true},
-                      JoinCase{"小马路", "左右路", "up", "左右路", true},
-                      JoinCase{"小马路", "上下路", "up", "左右路", false},
-                      JoinCase{"大马路", "下单向路", "up", "上下路", false}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) {
-        return "case_" + std::to_string(info.index);
-    });
+const JoinCase kJoins[] = {
+    {.kind = "小马路", .shape = "上下路", .side = "up", .neighbour = "上下路", .connects = true},
+    {.kind = "小马路", .shape = "左右路", .side = "right", .neighbour = "左右路", .connects = true},
+    {.kind = "小马路", .shape = "四岔路", .side = "up", .neighbour = "下左拐角", .connects = true},
+    {.kind = "小马路",
+     .shape = "上右拐角",
+     .side = "right",
+     .neighbour = "左上下三岔路",
+     .connects = true},
+    {.kind = "大马路", .shape = "上下路", .side = "up", .neighbour = "下单向路", .connects = true},
+    {.kind = "大马路",
+     .shape = "右上下三岔路",
+     .side = "right",
+     .neighbour = "左右路",
+     .connects = true},
+    {.kind = "行道树", .shape = "上下路", .side = "up", .neighbour = "上下路", .connects = true},
+    {.kind = "小马路", .shape = "左右路", .side = "up", .neighbour = "左右路", .connects = true},
+    {.kind = "小马路", .shape = "上下路", .side = "up", .neighbour = "左右路", .connects = false},
+    {.kind = "大马路", .shape = "下单向路", .side = "up", .neighbour = "上下路", .connects = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tiles, RoadJoin, ::testing::ValuesIn(kJoins),
+                         [](const ::testing::TestParamInfo<JoinCase>& info) {
+                             return "case_" + std::to_string(info.index);
+                         });
 
 // Every water shape: water reaches exactly the sides named as water, and the
 // inner corners marked with a dot keep land.
@@ -212,53 +241,107 @@ struct WaterCase {
 };
 
 const WaterCase kWaterShapes[] = {
-    {"单水", {false, false, false, false}, {false, false, false, false}},
-    {"上单水", {true, false, false, false}, {false, false, false, false}},
-    {"下单水", {false, true, false, false}, {false, false, false, false}},
-    {"左单水", {false, false, true, false}, {false, false, false, false}},
-    {"右单水", {false, false, false, true}, {false, false, false, false}},
-    {"上下水", {true, true, false, false}, {false, false, false, false}},
-    {"左右水", {false, false, true, true}, {false, false, false, false}},
-    {"左上水", {true, false, true, false}, {false, false, false, false}},
-    {"左上点水", {true, false, true, false}, {false, true, false, false}},
-    {"右上水", {true, false, false, true}, {false, false, false, false}},
-    {"右上点水", {true, false, false, true}, {true, false, false, false}},
-    {"左下水", {false, true, true, false}, {false, false, false, false}},
-    {"左下点水", {false, true, true, false}, {false, false, true, false}},
-    {"右下水", {false, true, false, true}, {false, false, false, false}},
-    {"右下点水", {false, true, false, true}, {false, false, false, true}},
-    {"上左右水", {true, false, true, true}, {false, false, false, false}},
-    {"上左右上点水", {true, false, true, true}, {false, true, false, false}},
-    {"左右上右单点水", {true, false, true, true}, {true, false, false, false}},
-    {"上左右双点水", {true, false, true, true}, {true, true, false, false}},
-    {"左右下水", {false, true, true, true}, {false, false, false, false}},
-    {"下左右下单点水", {false, true, true, true}, {false, false, false, true}},
-    {"下左右左单点水", {false, true, true, true}, {false, false, true, false}},
-    {"下左右双点水", {false, true, true, true}, {false, false, true, true}},
-    {"左上下水", {true, true, true, false}, {false, false, false, false}},
-    {"左上下左单点水", {true, true, true, false}, {false, false, true, false}},
-    {"左上下上单点水", {true, true, true, false}, {false, true, false, false}},
-    {"左上下双点水", {true, true, true, false}, {false, true, true, false}},
-    {"右上下水", {true, true, false, true}, {false, false, false, false}},
-    {"右下上右单点水", {true, true, false, true}, {false, false, false, true}},
-    {"右上下右单点水", {true, true, false, true}, {true, false, false, false}},
-    {"右上下双点水", {true, true, false, true}, {true, false, false, true}},
-    {"中心水", {true, true, true, true}, {false, false, false, false}},
-    {"下单点中心水", {true, true, true, true}, {false, false, false, true}},
-    {"左单点中心水", {true, true, true, true}, {false, false, true, false}},
-    {"左下双点中心水", {true, true, true, true}, {false, false, true, true}},
-    {"上单点中心水", {true, true, true, true}, {false, true, false, false}},
-    {"上下双点中心水", {true, true, true, true}, {false, true, false, true}},
-    {"左上双点中心水", {true, true, true, true}, {false, true, true, false}},
-    {"左上下三点中心水", {true, true, true, true}, {false, true, true, true}},
-    {"右单点中心水", {true, true, true, true}, {true, false, false, false}},
-    {"下右双点中心水", {true, true, true, true}, {true, false, false, true}},
-    {"左右双点中心水", {true, true, true, true}, {true, false, true, false}},
-    {"左右下三点中心水", {true, true, true, true}, {true, false, true, true}},
-    {"右上双点中心水", {true, true, true, true}, {true, true, false, false}},
-    {"上右下三点中心水", {true, true, true, true}, {true, true, false, true}},
-    {"上左右三点中心水", {true, true, true, true}, {true, true, true, false}},
-    {"上下左右四点中心水", {true, true, true, true}, {true, true, true, true}},
+    {.name = "单水", .water = {false, false, false, false}, .dots = {false, false, false, false}},
+    {.name = "上单水", .water = {true, false, false, false}, .dots = {false, false, false, false}},
+    {.name = "下单水", .water = {false, true, false, false}, .dots = {false, false, false, false}},
+    {.name = "左单水", .water = {false, false, true, false}, .dots = {false, false, false, false}},
+    {.name = "右单水", .water = {false, false, false, true}, .dots = {false, false, false, false}},
+    {.name = "上下水", .water = {true, true, false, false}, .dots = {false, false, false, false}},
+    {.name = "左右水", .water = {false, false, true, true}, .dots = {false, false, false, false}},
+    {.name = "左上水", .water = {true, false, true, false}, .dots = {false, false, false, false}},
+    {.name = "左上点水", .water = {true, false, true, false}, .dots = {false, true, false, false}},
+    {.name = "右上水", .water = {true, false, false, true}, .dots = {false, false, false, false}},
+    {.name = "右上点水", .water = {true, false, false, true}, .dots = {true, false, false, false}},
+    {.name = "左下水", .water = {false, true, true, false}, .dots = {false, false, false, false}},
+    {.name = "左下点水", .water = {false, true, true, false}, .dots = {false, false, true, false}},
+    {.name = "右下水", .water = {false, true, false, true}, .dots = {false, false, false, false}},
+    {.name = "右下点水", .water = {false, true, false, true}, .dots = {false, false, false, true}},
+    {.name = "上左右水", .water = {true, false, true, true}, .dots = {false, false, false, false}},
+    {.name = "上左右上点水",
+     .water = {true, false, true, true},
+     .dots = {false, true, false, false}},
+    {.name = "左右上右单点水",
+     .water = {true, false, true, true},
+     .dots = {true, false, false, false}},
+    {.name = "上左右双点水",
+     .water = {true, false, true, true},
+     .dots = {true, true, false, false}},
+    {.name = "左右下水", .water = {false, true, true, true}, .dots = {false, false, false, false}},
+    {.name = "下左右下单点水",
+     .water = {false, true, true, true},
+     .dots = {false, false, false, true}},
+    {.name = "下左右左单点水",
+     .water = {false, true, true, true},
+     .dots = {false, false, true, false}},
+    {.name = "下左右双点水",
+     .water = {false, true, true, true},
+     .dots = {false, false, true, true}},
+    {.name = "左上下水", .water = {true, true, true, false}, .dots = {false, false, false, false}},
+    {.name = "左上下左单点水",
+     .water = {true, true, true, false},
+     .dots = {false, false, true, false}},
+    {.name = "左上下上单点水",
+     .water = {true, true, true, false},
+     .dots = {false, true, false, false}},
+    {.name = "左上下双点水",
+     .water = {true, true, true, false},
+     .dots = {false, true, true, false}},
+    {.name = "右上下水", .water = {true, true, false, true}, .dots = {false, false, false, false}},
+    {.name = "右下上右单点水",
+     .water = {true, true, false, true},
+     .dots = {false, false, false, true}},
+    {.name = "右上下右单点水",
+     .water = {true, true, false, true},
+     .dots = {true, false, false, false}},
+    {.name = "右上下双点水",
+     .water = {true, true, false, true},
+     .dots = {true, false, false, true}},
+    {.name = "中心水", .water = {true, true, true, true}, .dots = {false, false, false, false}},
+    {.name = "下单点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, false, false, true}},
+    {.name = "左单点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, false, true, false}},
+    {.name = "左下双点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, false, true, true}},
+    {.name = "上单点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, true, false, false}},
+    {.name = "上下双点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, true, false, true}},
+    {.name = "左上双点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, true, true, false}},
+    {.name = "左上下三点中心水",
+     .water = {true, true, true, true},
+     .dots = {false, true, true, true}},
+    {.name = "右单点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, false, false, false}},
+    {.name = "下右双点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, false, false, true}},
+    {.name = "左右双点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, false, true, false}},
+    {.name = "左右下三点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, false, true, true}},
+    {.name = "右上双点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, true, false, false}},
+    {.name = "上右下三点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, true, false, true}},
+    {.name = "上左右三点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, true, true, false}},
+    {.name = "上下左右四点中心水",
+     .water = {true, true, true, true},
+     .dots = {true, true, true, true}},
 };
 
 TEST(AssetFolder, water_shapes_show_water_on_their_water_sides_and_land_in_their_dots) {
@@ -266,17 +349,20 @@ TEST(AssetFolder, water_shapes_show_water_on_their_water_sides_and_land_in_their
     const double sideAt[4][2] = {{0.47, 0}, {-0.47, 0}, {0, -0.47}, {0, 0.47}};
     const double cornerAt[4][2] = {{0.47, 0.47}, {0.47, -0.47}, {-0.47, -0.47}, {-0.47, 0.47}};
     const int cornerSides[4][2] = {{0, 3}, {0, 2}, {1, 2}, {1, 3}};
-    for (const WaterCase& c : kWaterShapes) {
-        auto tile = picture(std::string("Sprite/水/") + c.name);
-        ASSERT_TRUE(tile) << c.name;
-        EXPECT_TRUE(looksLikeWater(tilePixel(*tile, 0, 0))) << c.name;
-        for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(looksLikeWater(tilePixel(*tile, sideAt[s][0], sideAt[s][1])), c.water[s])
-                << c.name << " side " << s;
-        for (int k = 0; k < 4; ++k) {
-            if (!c.water[cornerSides[k][0]] || !c.water[cornerSides[k][1]]) continue;
-            EXPECT_EQ(looksLikeWater(tilePixel(*tile, cornerAt[k][0], cornerAt[k][1])), !c.dots[k])
-                << c.name << " corner " << k;
+    for (const WaterCase& shape : kWaterShapes) {
+        auto tile = picture(std::string("Sprite/水/") + shape.name);
+        ASSERT_TRUE(tile) << shape.name;
+        EXPECT_TRUE(looksLikeWater(tilePixel(*tile, 0, 0))) << shape.name;
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(looksLikeWater(tilePixel(*tile, sideAt[side][0], sideAt[side][1])),
+                      shape.water[side])
+                << shape.name << " side " << side;
+        for (int corner = 0; corner < 4; ++corner) {
+            if (!shape.water[cornerSides[corner][0]] || !shape.water[cornerSides[corner][1]])
+                continue;
+            EXPECT_EQ(looksLikeWater(tilePixel(*tile, cornerAt[corner][0], cornerAt[corner][1])),
+                      !shape.dots[corner])
+                << shape.name << " corner " << corner;
         }
     }
 }
@@ -340,12 +426,12 @@ TEST(AssetFolder, clips_the_game_plays_exist_with_sensible_lengths) {
         clips.push_back({"Audio/cn/" + std::to_string(i), 1, 12});
         clips.push_back({"Audio/en/" + std::to_string(i), 1, 12});
     }
-    for (const ClipRange& c : clips) {
-        auto info = clip(c.path);
-        ASSERT_TRUE(info) << c.path;
-        EXPECT_EQ(info->bitsPerSample, 16) << c.path;
-        EXPECT_GE(info->seconds, c.shortest) << c.path;
-        EXPECT_LE(info->seconds, c.longest) << c.path;
+    for (const ClipRange& range : clips) {
+        auto info = clip(range.path);
+        ASSERT_TRUE(info) << range.path;
+        EXPECT_EQ(info->bitsPerSample, 16) << range.path;
+        EXPECT_GE(info->seconds, range.shortest) << range.path;
+        EXPECT_LE(info->seconds, range.longest) << range.path;
     }
 }
 
@@ -367,11 +453,11 @@ TEST(AssetFolder, music_loops_end_where_they_start) {
         auto sample = [&](size_t i) {
             return int16_t((*bytes)[44 + 2 * i] | ((*bytes)[45 + 2 * i] << 8));
         };
-        const size_t n = (bytes->size() - 44) / 2;
+        const size_t count = (bytes->size() - 44) / 2;
         int worstStep = 0;
-        for (size_t i = 1; i < n; ++i)
+        for (size_t i = 1; i < count; ++i)
             worstStep = std::max(worstStep, std::abs(sample(i) - sample(i - 1)));
-        const int seamStep = std::abs(sample(0) - sample(n - 1));
+        const int seamStep = std::abs(sample(0) - sample(count - 1));
         EXPECT_LE(seamStep, worstStep) << music;
         EXPECT_LT(seamStep, 4000) << music;
     }

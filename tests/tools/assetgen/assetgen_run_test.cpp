@@ -78,23 +78,38 @@ TEST_F(AssetgenRun, a_broken_table_is_named_and_nothing_is_written) {
         std::string file, text, message;
     };
     const std::vector<Breakage> cases = {
-        {"water.json", "{\"shapes\": [", "water.json"},
-        {"buildings.json",
-         "{\"kinds\": [{\"kind\": \"住房\", \"value\": 2, \"gloss\": \"house\"}]}", "住房"},
-        {"elements.json",
-         "[{\"name\": \"水元素\", \"gloss\": \"w\", \"emoji\": \"💧\", \"colour\": \"blue\", "
-         "\"light\": \"#FFFFFF\"}]",
-         "colour"},
-        {"fusion.json", "[{\"small\": \"住房\", \"big\": \"没有这种\"}]", "没有这种"},
+        {
+            .file = "water.json",
+            .text = "{\"shapes\": [",
+            .message = "water.json",
+        },
+        {
+            .file = "buildings.json",
+            .text = "{\"kinds\": [{\"kind\": \"住房\", \"value\": 2, \"gloss\": \"house\"}]}",
+            .message = "住房",
+        },
+        {
+            .file = "elements.json",
+            .text =
+                "[{\"name\": \"水元素\", \"gloss\": \"w\", \"emoji\": \"💧\", \"colour\": \"blue\", "
+                "\"light\": \"#FFFFFF\"}]",
+            .message = "colour",
+        },
+        {
+            .file = "fusion.json",
+            .text = "[{\"small\": \"住房\", \"big\": \"没有这种\"}]",
+            .message = "没有这种",
+        },
     };
-    for (const Breakage& b : cases) {
+    for (const Breakage& breakage : cases) {
         const fs::path sources = copySources();
-        std::ofstream(sources / b.file, std::ios::trunc) << b.text;
-        const fs::path out = root_ / ("out_" + b.file);
+        std::ofstream(sources / breakage.file, std::ios::trunc) << breakage.text;
+        const fs::path out = root_ / ("out_" + breakage.file);
         const RunResult run = runAssetgen({"--source", sources.string(), "--out", out.string()});
-        EXPECT_EQ(run.status, 1) << b.file;
-        EXPECT_NE(run.errors.find(b.message), std::string::npos) << b.file << ": " << run.errors;
-        EXPECT_FALSE(fs::exists(out)) << b.file;
+        EXPECT_EQ(run.status, 1) << breakage.file;
+        EXPECT_NE(run.errors.find(breakage.message), std::string::npos)
+            << breakage.file << ": " << run.errors;
+        EXPECT_FALSE(fs::exists(out)) << breakage.file;
         fs::remove_all(sources);
     }
 }

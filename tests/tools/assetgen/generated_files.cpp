@@ -43,7 +43,7 @@ RunResult runAssetgen(const std::vector<std::string>& args) {
     std::vector<std::string> all = {ASSETGEN_EXE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

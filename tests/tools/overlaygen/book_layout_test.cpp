@@ -44,8 +44,8 @@ TEST(BookPages, EveryKindHasOneEntryAndEveryBigKindAFusedAndAReadyMadeOne) {
 TEST(BookPages, AKindSitsOnThePageOfItsFirstRecipeWithItsFusedFormsBehindIt) {
     const auto pages = bookPages(realFusionTable());
     auto page = [&](const std::string& tab) -> const BookPage& {
-        for (const BookPage& p : pages)
-            if (p.tab == tab) return p;
+        for (const BookPage& candidate : pages)
+            if (candidate.tab == tab) return candidate;
         ADD_FAILURE() << tab;
         return pages.front();
     };
