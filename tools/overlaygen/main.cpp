@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         files.emplace_back("Tujian/TuJianCanvas", overlaygen::bookCanvas(pages));
         for (auto& shown : overlaygen::showTemplates()) files.push_back(std::move(shown));
         files.emplace_back("Prefab/Game/Teach", overlaygen::teachOverlay());
-    } catch (const overlaygen::LayoutError& e) {
-        std::cerr << "overlaygen: bad source table, nothing written: " << e.what() << "\n";
+    } catch (const overlaygen::LayoutError& error) {
+        std::cerr << "overlaygen: bad source table, nothing written: " << error.what() << "\n";
         return 1;
     }
     for (const auto& [resource, tree] : files) {

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
         if (written < 0) return 1;
         std::cout << "templategen: " << written << " templates\n";
         return 0;
-    } catch (const templategen::TableError& e) {
-        std::cerr << "templategen: bad source table, nothing written: " << e.what() << "\n";
+    } catch (const templategen::TableError& error) {
+        std::cerr << "templategen: bad source table, nothing written: " << error.what() << "\n";
         return 1;
     }
 }
