@@ -160,8 +160,10 @@ std::string AutomationRunner::pinch(engine::Vec2 centre, double from, double to,
 
 std::string AutomationRunner::key(const Command& command) {
     engine::Input& input = app_.input();
+    for (engine::Key held : command.held) input.feedKey(held, true);
     input.feedKey(command.key, true);
     input.feedKey(command.key, false);
+    for (engine::Key held : command.held) input.feedKey(held, false);
     return runFrames(2);
 }
 

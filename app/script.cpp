@@ -86,6 +86,26 @@ std::string checkNumbers(const Command& c) {
     }
 }
 
+// A key name, or a chord of names joined by "+" whose last key is pressed
+// while the others are held.
+std::string parseKeys(const std::string& text, Command& command, const std::string& usage) {
+    std::vector<engine::Key> keys;
+    for (std::size_t start = 0;;) {
+        const std::size_t plus = text.find('+', start);
+        const std::string name =
+            text.substr(start, plus == std::string::npos ? plus : plus - start);
+        const auto key = engine::keyFromName(name);
+        if (!key) return "unknown key \"" + (name.empty() ? text : name) + "\"" + usage;
+        keys.push_back(*key);
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    command.key = keys.back();
+    keys.pop_back();
+    command.held = std::move(keys);
+    return "";
+}
+
 // Parses one command line; returns the reason when it is not a command.
 std::string parseCommand(const std::string& line, Command& command) {
     std::istringstream words(line);
@@ -106,12 +126,8 @@ std::string parseCommand(const std::string& line, Command& command) {
             // A path stops at a NUL for the file system: refuse it rather than
             // act on a shorter path than the one written.
             return rest.find('\0') == std::string::npos ? "" : word + " argument holds a NUL byte";
-        case Arguments::KeyName: {
-            auto key = engine::keyFromName(rest);
-            if (!key) return "unknown key \"" + rest + "\"" + usage;
-            command.key = *key;
-            return "";
-        }
+        case Arguments::KeyName:
+            return parseKeys(rest, command, usage);
         case Arguments::Numbers:
             break;
     }

@@ -7,7 +7,9 @@
 //   drag X1 Y1 X2 Y2 SECONDS  release            resume
 //   tapat X Y                 resize W H         screenshot FILE
 //   pinch X Y D1 D2 SECONDS   dump FILE
-// PATH and FILE are the rest of the line (names may contain spaces).
+// PATH and FILE are the rest of the line (names may contain spaces). A key
+// NAME may be a chord, keys joined by "+": all but the last are held while
+// the last is pressed (Ctrl+Shift+Z).
 
 #include <filesystem>
 #include <string>
@@ -40,6 +42,7 @@ struct Command {
     std::string path;             // object path or file
     std::vector<double> numbers;  // numeric arguments in order
     engine::Key key = engine::Key::Other;
+    std::vector<engine::Key> held;  // a chord's keys before the last, in order
 };
 
 struct Script {

@@ -38,7 +38,27 @@ struct Touch {
 };
 
 // Back is the keyboard's backspace; the phone's back key reads as Escape.
-enum class Key { Escape, Home, Menu, Back, F11, Space, Enter, Left, Right, Up, Down, F12, Other };
+// Ctrl and Shift are either of the two keys (held while another is pressed
+// for a shortcut: Ctrl+Z).
+enum class Key {
+    Escape,
+    Home,
+    Menu,
+    Back,
+    F11,
+    Space,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    F12,
+    Z,
+    Y,
+    Ctrl,
+    Shift,
+    Other
+};
 
 class Input {
   public:

@@ -4,11 +4,13 @@
 #include "engine/core/install_once.h"
 #include "game/map/cell_edit_hooks.h"
 #include "game/undo/edit_history.h"
+#include "game/undo/undo_button.h"
 
 namespace town::undo {
 
 void install(engine::Context& context) {
     if (!engine::firstInstall(context, "game/undo")) return;
+    context.registry().add<UndoButton>();
     EditHistory& history = EditHistory::of(context);
     auto& hooks = context.single<CellEditHooks>();
     hooks.tapBegins.push_back([&history](const GameUnit& cell) { history.tapBegins(cell); });

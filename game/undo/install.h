@@ -1,6 +1,6 @@
 #pragma once
 // Undo in a context: the edit history of the open map (edit_history.h),
-// listening to cell editing.
+// listening to cell editing, and the undo button of the game screen.
 
 namespace engine {
 class Context;

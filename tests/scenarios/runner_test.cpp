@@ -239,6 +239,29 @@ TEST_F(RunnerTest, KeyIsHeldForOneFrameThenReleased) {
     EXPECT_TRUE(busy[1].escapeUp && !busy[1].escapeHeld);
 }
 
+// What of a chord each frame saw: Ctrl and Shift held, Z going down or up.
+class ChordProbe : public Behaviour {
+    ENGINE_COMPONENT(ChordProbe)
+  public:
+    std::vector<std::string> frames;
+    void update() override {
+        const Input& in = context().single<Input>();
+        std::string seen;
+        if (in.key(Key::Ctrl)) seen += "ctrl ";
+        if (in.key(Key::Shift)) seen += "shift ";
+        if (in.keyDown(Key::Z)) seen += "z-down ";
+        if (in.keyUp(Key::Z)) seen += "z-up ";
+        if (!seen.empty()) frames.push_back(seen);
+    }
+};
+
+TEST_F(RunnerTest, AChordHoldsItsFirstKeysWhileTheLastGoesDown) {
+    open();
+    auto& probe = Object::createRoot(context(), "Chord").addComponent<ChordProbe>();
+    ASSERT_TRUE(run("key Ctrl+Shift+Z\nframes 1").ok);
+    EXPECT_EQ(probe.frames, (std::vector<std::string>{"ctrl shift z-down ", "z-up "}));
+}
+
 TEST_F(RunnerTest, PauseReachesBehavioursAndFlushesThePreferenceStore) {
     open();
     PauseProbe& probe = Object::createRoot(context(), "Pauser").addComponent<PauseProbe>();

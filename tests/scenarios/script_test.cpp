@@ -82,6 +82,23 @@ TEST(Script, FirstBadLineIsNamedWithItsReason) {
     }
 }
 
+TEST(Script, AKeyChordHoldsItsFirstKeysWhileTheLastIsPressed) {
+    const auto parsed = app::parseScript("key ctrl+shift+z\nkey Ctrl+Y\nkey Z", "s.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& c = parsed.script.commands;
+    EXPECT_EQ(c[0].key, Key::Z);
+    EXPECT_EQ(c[0].held, (std::vector<Key>{Key::Ctrl, Key::Shift}));
+    EXPECT_EQ(c[1].key, Key::Y);
+    EXPECT_EQ(c[1].held, std::vector<Key>{Key::Ctrl});
+    EXPECT_EQ(c[2].held, std::vector<Key>{});
+    const std::pair<const char*, const char*> bad[] = {
+        {"key Ctrl+Q", "s.txt:1: key Ctrl+Q: unknown key \"Q\" (usage: key NAME)"},
+        {"key Ctrl+", "s.txt:1: key Ctrl+: unknown key \"Ctrl+\" (usage: key NAME)"},
+        {"key +Z", "s.txt:1: key +Z: unknown key \"+Z\" (usage: key NAME)"},
+    };
+    for (const auto& [text, error] : bad) EXPECT_EQ(app::parseScript(text, "s.txt").error, error);
+}
+
 TEST(Script, APathWithANulByteIsRefused) {
     const std::string text = std::string("dump out.json") + '\0' + ".png";
     EXPECT_EQ(app::parseScript(text, "s.txt").error,

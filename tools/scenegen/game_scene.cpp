@@ -305,6 +305,10 @@ Json uiCanvas() {
                Json::array({image("UI/Game/Back"), button(), {{"type", "EscapeBack"}}})));
     children.push_back(object("tujian", rect(vec(100, -270), vec(156, 156), vec(0, 1)),
                               Json::array({image("UI/Game/tujian"), button()})));
+    // Undo: a big button in the corner the tool bar leaves free.
+    children.push_back(
+        object("undo", rect(vec(150, 150), vec(200, 200), vec(0, 0)),
+               Json::array({image("UI/Game/undo"), button(), {{"type", "UndoButton"}}})));
     // The town photo: its button under the book's, and the white flash over
     // everything (shown only while a photo is taken).
     children.push_back(

@@ -79,7 +79,8 @@ TEST(InputKeys, TappedKeyIsHeldForOneFrameThenUp) {
 
 TEST(InputKeyNames, NamesRoundTripAndIgnoreCase) {
     for (Key key : {Key::Escape, Key::Home, Key::Menu, Key::Back, Key::F11, Key::Space, Key::Enter,
-                    Key::Left, Key::Right, Key::Up, Key::Down}) {
+                    Key::Left, Key::Right, Key::Up, Key::Down, Key::F12, Key::Z, Key::Y, Key::Ctrl,
+                    Key::Shift}) {
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
     }
     EXPECT_EQ(keyFromName("escape"), Key::Escape);

@@ -28,6 +28,7 @@
 #include "game/screen/install.h"
 #include "game/tiles/install.h"
 #include "game/tutorial/install.h"
+#include "game/undo/install.h"
 #include "tests/game/screen/screen_world.h"
 
 namespace town::testing {
@@ -52,6 +53,7 @@ class SceneWorld : public ScreenWorld {
         town::parent::install(context);
         town::tutorial::install(context);
         town::photo::install(context);
+        town::undo::install(context);
         auto& resources = *context.findSingle<engine::Resources>();
         engine::connectAnimSources(context, resources);
         if (assetRoot.empty()) copyLayouts();
