@@ -18,8 +18,10 @@
 #include "engine/net/install.h"
 #include "engine/net/net_settings.h"
 #include "engine/platform/app_info.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/install.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/running_copy.h"
 #include "engine/platform/sdl_window_events.h"
 #include "engine/platform/splash_screen.h"
 #include "engine/platform/startup_hooks.h"
@@ -74,6 +76,7 @@ Application::~Application() {
     // Scene objects go while the backend they may draw with still exists,
     // the backend before the context whose log it writes to.
     if (context_) context_->scenes().clear();
+    raiseListener_.reset();
     windowEvents_.reset();
     sdlInput_.reset();
     backend_.reset();
@@ -96,6 +99,7 @@ bool Application::open(std::string& error) {
     platform.headless = options_.headless;
     engine::AppInfo* info = engine::platform::install(context, platform);
     if (!info) {
+        handedOver_ = context.findSingle<engine::RunningCopyRaised>() != nullptr;
         error = context.log().recent().empty() ? "the platform could not be set up"
                                                : context.log().recent().back().text;
         return false;
@@ -104,6 +108,7 @@ bool Application::open(std::string& error) {
     installNetwork(context);
 
     if (!openRenderBackend(error)) return false;
+    listenForSecondLaunches(info->persistentDataPath());
     engine::Resources* resources = openAssets(error);
     if (!resources) return false;
     installEngineModules(context, *backend_, *resources,
@@ -197,6 +202,8 @@ engine::Resources* Application::openAssets(std::string& error) {
     engine::Resources& resources = engine::resources::install(*context_, folder);
     if (options_.scene && !resources.hasTemplate("Scenes/" + *options_.scene)) {
         error = "--scene " + *options_.scene + ": no such scene in " + folder.string();
+        // In the log file too: a run started from a menu has no terminal.
+        context_->log().error(error);
         return nullptr;
     }
     return &resources;
@@ -293,7 +300,18 @@ void Application::paceFrame() {
     std::this_thread::sleep_until(due);
 }
 
+// Only the copy that holds the data folder answers: a run whose folder
+// could not be locked (it cannot save there) leaves the socket alone.
+void Application::listenForSecondLaunches(const std::filesystem::path& dataFolder) {
+    if (!window_ || !context_->findSingle<engine::DataFolderLock>()) return;
+    raiseListener_ = engine::RaiseListener::listen(dataFolder, context_->log());
+}
+
 void Application::pumpWindowEvents() {
+    if (raiseListener_ && raiseListener_->takeRaiseRequest()) {
+        context_->log().info("A second launch asked for the game: its window is brought to the front");
+        window_->raise();
+    }
     if (!windowEvents_) return;
     windowEvents_->pump(
         [this](const SDL_Event& event) { onWindowEvent(window_->handleEvent(event)); });

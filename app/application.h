@@ -44,6 +44,7 @@ class HeadlessBackend;
 class Input;
 class PreferenceStore;
 class QuitSignals;
+class RaiseListener;
 class RenderBackend;
 class Resources;
 class SdlInput;
@@ -76,6 +77,9 @@ class Application {
     // Sets the run up; false, with the reason in `error` (and in the log when
     // there is one), when the run cannot start.
     bool open(std::string& error);
+    // After a failed open: another copy runs on the data folder and brought
+    // its window to the front, so there is nothing to report.
+    bool handedOverToRunningCopy() const { return handedOver_; }
 
     engine::Context& context() { return *context_; }
     engine::Input& input();
@@ -129,6 +133,7 @@ class Application {
     std::optional<std::string> firstSceneName() const;
     void openFirstScene();
     void pumpWindowEvents();
+    void listenForSecondLaunches(const std::filesystem::path& dataFolder);
     bool restsInBackground() const;
     void startRest();
     void endRest();
@@ -150,7 +155,11 @@ class Application {
     engine::HeadlessBackend* headlessFrame_ = nullptr;  // backend_ when headless
     std::unique_ptr<engine::SdlInput> sdlInput_;
     std::unique_ptr<engine::SdlWindowEvents> windowEvents_;
+    // A window run that holds the data folder: a second launch's request
+    // for the window (engine/platform/running_copy.h).
+    std::unique_ptr<engine::RaiseListener> raiseListener_;
     engine::PreferenceStore* prefs_ = nullptr;
+    bool handedOver_ = false;
     bool opened_ = false;
     bool closed_ = false;
     bool firstSceneOpen_ = false;

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     app::Application application(options, app::setUpGame);
     std::string error;
     if (!application.open(error)) {
+        // The game the player asked for is in front of them: nothing to report.
+        if (application.handedOverToRunningCopy()) return 0;
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         if (!parsed.options.headless) engine::showErrorBox(app::Application::kWindowTitle, error);
         return kFailed;

@@ -14,11 +14,21 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine::safe_files {
+
+// What a write failed on, for the log ("writing <file>: No space left on
+// device") and, as the system's error number, for telling a full disk from
+// a read-only folder.
+struct Problem {
+    std::string text;
+    int error = 0;  // errno; 0 when no system call failed
+};
+std::ostream& operator<<(std::ostream& out, const Problem& problem);
 
 struct ReadResult {
     enum class State { Missing, Read, Refused };
@@ -35,15 +45,19 @@ int createExclusive(const std::filesystem::path& file);
 // Creates `file` exclusively (as createExclusive), writes `bytes` and, with `Durability::Synced`, fsyncs it. On failure
 // the half-written file is removed. Returns what failed, or nothing.
 enum class Durability { Unsynced, Synced };
-std::optional<std::string> writeNew(const std::filesystem::path& file, std::string_view bytes,
+std::optional<Problem> writeNew(const std::filesystem::path& file, std::string_view bytes,
                                     Durability durability);
 
 // Makes `bytes` the content of `file` through `<file>.tmp` and a rename, so a
 // reader or a crash sees the old content or the new, never half of it. A
 // failed replace leaves `file` as it was and no temporary behind. Returns what
 // failed, or nothing.
-std::optional<std::string> replace(const std::filesystem::path& file, std::string_view bytes,
+std::optional<Problem> replace(const std::filesystem::path& file, std::string_view bytes,
                                    Durability durability);
+
+// Removes whatever is under the name `file` (a link itself, never what it
+// points to); nothing there is no problem.
+std::optional<Problem> removeLeftover(const std::filesystem::path& file);
 
 // `<file>.tmp`, the temporary that replace() writes.
 std::filesystem::path temporaryOf(const std::filesystem::path& file);

@@ -23,7 +23,9 @@ struct PlatformOptions {
     DeviceProfile device = DeviceProfile::Desktop;
     std::optional<SystemLanguage> language;  // from the environment when none
     std::optional<std::filesystem::path> dataFolder;
-    bool headless = false;  // URLs are recorded, not opened
+    // URLs are recorded, not opened; a second launch does not ask the running
+    // copy for its window.
+    bool headless = false;
     std::string applicationId = defaultApplicationId();
     EnvLookup env = processEnvironment();
 };
@@ -32,9 +34,13 @@ struct PlatformOptions {
 
 namespace engine::platform {
 
-// The installed AppInfo, or nullptr (with an error line in the log) when the
-// data folder cannot be found or created (a run has nowhere to keep its
-// data) or another copy is running with it (engine/platform/data_folder_lock.h).
+// The installed AppInfo, or nullptr (with an error line in the log) when no
+// data folder can be found (no home folder) or another copy is running with
+// it (engine/platform/data_folder_lock.h); a window run first asks that copy
+// to bring its window to the front, and when it does, the context holds a
+// RunningCopyRaised (engine/platform/running_copy.h) and the log says so. A data folder that cannot be
+// created, or is a file, is logged as an error and the run goes on without
+// a log file: its saves fail, and the game shows that.
 // The one module installer that takes the run's choices with the context.
 AppInfo* install(Context& context, const PlatformOptions& options);
 

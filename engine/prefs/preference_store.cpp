@@ -137,10 +137,10 @@ bool PreferenceStore::flushAndWait() {
 bool PreferenceStore::hasUnflushedChanges() const { return dirty_ || writer_.lastWriteFailed(); }
 
 void PreferenceStore::logWriteFailures() {
-    const std::vector<std::string> failures = writer_.takeFailures();
+    const std::vector<safe_files::Problem> failures = writer_.takeFailures();
     if (!failures.empty() && !failureReported_) {
         failureReported_ = true;
-        log_.error("Could not save preferences to " + file_.string() + " (" + failures.front() +
+        log_.error("Could not save preferences to " + file_.string() + " (" + failures.front().text +
                    "); the last saved copy stays on disk and the changes are kept for the next "
                    "flush");
     }

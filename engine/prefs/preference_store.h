@@ -99,6 +99,10 @@ class PreferenceStore {
     // or the writer's last write failed. A flush still being written counts
     // as handed over.
     bool hasUnflushedChanges() const;
+    // What the writer's last write failed on (a full disk, a read-only
+    // folder, ...), until a write goes through; for a notice to the player.
+    // Thread-safe like every reader of the writer's state.
+    std::optional<safe_files::Problem> saveProblem() const { return writer_.lastFailure(); }
 
     // Every entry of one type, in ascending key order (for the automation dump).
     void forEachInt(const std::function<void(const std::string& key, int value)>& visit) const;

@@ -44,7 +44,12 @@ bool PreferenceWriter::lastWriteFailed() const {
     return lastFailed_;
 }
 
-std::vector<std::string> PreferenceWriter::takeFailures() {
+std::optional<safe_files::Problem> PreferenceWriter::lastFailure() const {
+    std::lock_guard lock(mutex_);
+    return lastFailure_;
+}
+
+std::vector<safe_files::Problem> PreferenceWriter::takeFailures() {
     std::lock_guard lock(mutex_);
     return std::exchange(failures_, {});
 }
@@ -54,6 +59,7 @@ void PreferenceWriter::reset(PreferenceEntries entries) {
     idle_.wait(lock, [this] { return attempted_ == requested_; });
     entries_ = std::move(entries);
     lastFailed_ = false;
+    lastFailure_.reset();
 }
 
 // The lock is held except around applying the changes and the write, so the
@@ -73,11 +79,12 @@ void PreferenceWriter::run() {
         lock.unlock();
 
         for (auto& [key, value] : changes) entries_.insert_or_assign(key, std::move(value));
-        std::optional<std::string> problem = write_(entries_);
+        std::optional<safe_files::Problem> problem = write_(entries_);
 
         lock.lock();
         attempted_ = taken;
         lastFailed_ = problem.has_value();
+        lastFailure_ = problem;
         if (problem) failures_.push_back(std::move(*problem));
         idle_.notify_all();
     }

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/safe_files.h"
 #include "engine/prefs/prefs_file_format.h"
 
 namespace engine {
@@ -35,7 +36,8 @@ namespace engine {
 class PreferenceWriter {
   public:
     // Writes the whole set of entries; returns what failed, or nothing.
-    using WriteEntries = std::function<std::optional<std::string>(const PreferenceEntries&)>;
+    using WriteEntries =
+        std::function<std::optional<safe_files::Problem>(const PreferenceEntries&)>;
 
     explicit PreferenceWriter(WriteEntries write);
     ~PreferenceWriter();
@@ -48,8 +50,11 @@ class PreferenceWriter {
     // unless the last write failed.
     bool waitUntilIdle();
     bool lastWriteFailed() const;
-    // The failure descriptions recorded since the last call, oldest first.
-    std::vector<std::string> takeFailures();
+    // What the last write failed on, while it is the last; nothing once a
+    // write has gone through.
+    std::optional<safe_files::Problem> lastFailure() const;
+    // The failures recorded since the last call, oldest first.
+    std::vector<safe_files::Problem> takeFailures();
 
     // Makes `entries` the writer's copy, as after a load; waits for pending
     // writes first and forgets a failed one (the caller decides what to write next).
@@ -66,8 +71,9 @@ class PreferenceWriter {
     std::uint64_t requested_ = 0;
     std::uint64_t attempted_ = 0;  // the newest request a finished write took
     bool lastFailed_ = false;
+    std::optional<safe_files::Problem> lastFailure_;
     bool stopping_ = false;
-    std::vector<std::string> failures_;
+    std::vector<safe_files::Problem> failures_;
     // The writer thread's copy of every entry; reset() touches it only while
     // no request is pending, so the thread is waiting.
     PreferenceEntries entries_;

@@ -16,7 +16,10 @@ namespace {
 // treated as damaged rather than read into memory.
 constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+safe_files::Problem failed(const std::string& what) {
+    const int error = errno;
+    return safe_files::Problem{what + ": " + std::strerror(error), error};
+}
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
     std::filesystem::path path = file;
@@ -30,17 +33,18 @@ Snapshot damaged(std::string problem) {
 
 // The temporary is created fresh: a left-over one (or a link planted under
 // its name) is removed, never written through.
-std::optional<std::string> writeSynced(const std::filesystem::path& path, std::string_view bytes) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return systemError("removing " + path.string());
+std::optional<safe_files::Problem> writeSynced(const std::filesystem::path& path,
+                                               std::string_view bytes) {
+    if (auto problem = safe_files::removeLeftover(path)) return problem;
     return safe_files::writeNew(path, bytes, safe_files::Durability::Synced);
 }
 
-std::optional<std::string> syncFolder(const std::filesystem::path& file) {
+std::optional<safe_files::Problem> syncFolder(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return systemError("opening folder " + folder.string());
-    std::optional<std::string> problem;
-    if (::fsync(fd) != 0) problem = systemError("syncing folder " + folder.string());
+    if (fd < 0) return failed("opening folder " + folder.string());
+    std::optional<safe_files::Problem> problem;
+    if (::fsync(fd) != 0) problem = failed("syncing folder " + folder.string());
     ::close(fd);
     return problem;
 }
@@ -48,7 +52,7 @@ std::optional<std::string> syncFolder(const std::filesystem::path& file) {
 // The good main file becomes the backup, then the synced temporary becomes the
 // main file. Between the two renames only the backup exists, and it holds the
 // last completed replace; a failed second rename puts the main file back.
-std::optional<std::string> rotateAndRename(const std::filesystem::path& file,
+std::optional<safe_files::Problem> rotateAndRename(const std::filesystem::path& file,
                                            const std::filesystem::path& temporary,
                                            bool mainIsGood) {
     const std::filesystem::path backup = withSuffix(file, ".bak");
@@ -57,11 +61,11 @@ std::optional<std::string> rotateAndRename(const std::filesystem::path& file,
         if (::rename(file.c_str(), backup.c_str()) == 0) {
             rotated = true;
         } else if (errno != ENOENT) {
-            return systemError("moving " + file.string() + " to " + backup.string());
+            return failed("moving " + file.string() + " to " + backup.string());
         }
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::string problem = systemError("renaming " + temporary.string());
+        safe_files::Problem problem = failed("renaming " + temporary.string());
         if (rotated) ::rename(backup.c_str(), file.c_str());
         return problem;
     }
@@ -89,14 +93,14 @@ std::string keepDamagedCopy(const std::filesystem::path& path) {
     return "; the damaged file is kept as " + aside.string();
 }
 
-std::optional<std::string> replace(const std::filesystem::path& file, std::string_view bytes,
-                                   bool& mainIsGood) {
+std::optional<safe_files::Problem> replace(const std::filesystem::path& file,
+                                           std::string_view bytes, bool& mainIsGood) {
     const std::filesystem::path temporary = withSuffix(file, ".tmp");
-    if (std::optional<std::string> problem = writeSynced(temporary, bytes)) {
+    if (auto problem = writeSynced(temporary, bytes)) {
         ::unlink(temporary.c_str());
         return problem;
     }
-    if (std::optional<std::string> problem = rotateAndRename(file, temporary, mainIsGood)) {
+    if (auto problem = rotateAndRename(file, temporary, mainIsGood)) {
         ::unlink(temporary.c_str());
         return problem;
     }

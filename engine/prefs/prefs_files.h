@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/safe_files.h"
 #include "engine/prefs/prefs_file_format.h"
 
 namespace engine::prefs_files {
@@ -32,7 +33,7 @@ std::string keepDamagedCopy(const std::filesystem::path& path);
 // `file` and fsyncs the folder. At every instant `file`, or between the two
 // renames `<file>.bak`, holds the last completed replace. `mainIsGood` is
 // set once the new file is in place. Returns what failed, or nothing.
-std::optional<std::string> replace(const std::filesystem::path& file, std::string_view bytes,
-                                   bool& mainIsGood);
+std::optional<safe_files::Problem> replace(const std::filesystem::path& file,
+                                           std::string_view bytes, bool& mainIsGood);
 
 }  // namespace engine::prefs_files

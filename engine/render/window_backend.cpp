@@ -273,6 +273,11 @@ void WindowBackend::setWindowSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void WindowBackend::raise() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 std::uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 Vec2 WindowBackend::screenSize() const {

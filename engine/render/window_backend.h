@@ -79,6 +79,8 @@ class WindowBackend final : public SdlRenderBackend {
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     void setWindowSize(int width, int height);
+    // Brings the window to the front, out of the task bar when minimised.
+    void raise();
     bool accelerated() const { return !prescales(); }
     // Between frames: whether frames reuse the frame before (software renderer).
     void setReuseFrames(bool reuse);

@@ -70,6 +70,7 @@ engine::Vec2 TextureManager::ThumbnailSize(engine::Vec2 screen) {
 
 void TextureManager::PrintCamera(engine::Camera& camera, const std::string& path) {
     logFailures();
+    writer_.retryFailed();
     const auto file = thumbnailFile(path);
     if (!file) return;
     const engine::Vec2 size = screenSizeOf(context_);
@@ -85,15 +86,30 @@ void TextureManager::PrintCamera(engine::Camera& camera, const std::string& path
 }
 
 bool TextureManager::waitUntilWritten() {
+    writer_.retryFailed();
     const bool written = writer_.waitUntilWritten();
     logFailures();
     return written;
 }
 
+std::optional<engine::safe_files::Problem> TextureManager::saveProblem() {
+    logFailures();
+    return writer_.problem();
+}
+
+// A full disk fails every capture alike: the first failure of a run of them
+// is logged, and the write that ends the run says so.
 void TextureManager::logFailures() {
-    for (const ThumbnailWriter::Failure& failure : writer_.takeFailures()) {
-        context_.log().error("Thumbnail " + failure.file.string() +
-                             " could not be written: " + failure.problem);
+    const std::vector<ThumbnailWriter::Failure> failures = writer_.takeFailures();
+    if (!failures.empty() && !failureReported_) {
+        failureReported_ = true;
+        context_.log().error("Thumbnail " + failures.front().file.string() +
+                             " could not be written: " + failures.front().problem.text +
+                             "; the picture is kept and written again later");
+    }
+    if (failureReported_ && failures.empty() && !writer_.problem()) {
+        failureReported_ = false;
+        context_.log().info("Thumbnails written again");
     }
 }
 

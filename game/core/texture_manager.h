@@ -47,8 +47,14 @@ class TextureManager {
     // written as the thumbnail of the map named `path`.
     void PrintCamera(engine::Camera& camera, const std::string& path);
     // Blocks until every capture so far is on disk or has failed (and its
-    // failure is logged). False when one failed.
+    // failure is logged). False when one failed. A capture whose write
+    // failed is kept and tried again here and at the next capture, so it
+    // reaches the disk once there is room.
     bool waitUntilWritten();
+    // What the last failed thumbnail write failed on, while a capture is
+    // still unwritten; for a notice to the player. Logs the failures that
+    // came in since the last look, as every call here does.
+    std::optional<engine::safe_files::Problem> saveProblem();
     // The thumbnail of the map named `path`. A missing file is created empty;
     // an empty or undecodable file (or a refused name) gives a placeholder.
     std::shared_ptr<engine::Bitmap> ReadTexture(const std::string& path);
@@ -62,6 +68,7 @@ class TextureManager {
 
     engine::Context& context_;
     ThumbnailWriter writer_;
+    bool failureReported_ = false;
 };
 
 }  // namespace town

@@ -14,17 +14,26 @@
 
 namespace town {
 
-std::optional<std::string> ThumbnailWriter::replaceFile(const std::filesystem::path& file,
-                                                        std::string_view bytes) {
+namespace {
+
+ThumbnailWriter::Problem failed(const std::string& what) {
+    const int error = errno;
+    return ThumbnailWriter::Problem{what + ": " + std::strerror(error), error};
+}
+
+}  // namespace
+
+std::optional<ThumbnailWriter::Problem> ThumbnailWriter::replaceFile(
+    const std::filesystem::path& file, std::string_view bytes) {
     using engine::safe_files::Durability;
     if (auto problem = engine::safe_files::replace(file, bytes, Durability::Synced))
         return problem;
     // The rename is on disk only once the folder is.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "opening folder " + folder.string() + ": " + std::strerror(errno);
-    std::optional<std::string> problem;
-    if (::fsync(fd) != 0) problem = "syncing folder " + folder.string() + ": " + std::strerror(errno);
+    if (fd < 0) return failed("opening folder " + folder.string());
+    std::optional<Problem> problem;
+    if (::fsync(fd) != 0) problem = failed("syncing folder " + folder.string());
     ::close(fd);
     return problem;
 }
@@ -56,7 +65,27 @@ ThumbnailWriter::Picture ThumbnailWriter::pending(const std::filesystem::path& f
     std::lock_guard lock(mutex_);
     if (auto it = waiting_.find(file); it != waiting_.end()) return it->second.picture;
     if (file == writingFile_) return writingPicture_;
+    if (auto it = failed_.find(file); it != failed_.end()) return it->second.picture;
     return nullptr;
+}
+
+std::optional<ThumbnailWriter::Problem> ThumbnailWriter::problem() const {
+    std::lock_guard lock(mutex_);
+    if (failed_.empty()) return std::nullopt;
+    return lastProblem_;
+}
+
+void ThumbnailWriter::retryFailed() {
+    {
+        std::lock_guard lock(mutex_);
+        if (failed_.empty()) return;
+        // A kept picture stays kept until its write goes through, so the
+        // problem stands while the retry runs; a newer picture that waits
+        // already takes its place.
+        for (const auto& [file, job] : failed_) waiting_.try_emplace(file, job);
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_one();
 }
 
 bool ThumbnailWriter::waitUntilWritten() {
@@ -98,9 +127,9 @@ void ThumbnailWriter::run() {
             lock.unlock();
         }
         const std::vector<std::uint8_t> png = engine::encodePng(*picture);
-        std::optional<std::string> problem;
+        std::optional<Problem> problem;
         if (png.empty()) {
-            problem = "the picture could not be encoded";
+            problem = Problem{"the picture could not be encoded", 0};
         } else {
             problem = write_(writingFile_,
                              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
@@ -109,7 +138,13 @@ void ThumbnailWriter::run() {
         lock.lock();
         if (problem) {
             failures_.push_back({writingFile_, *problem});
+            lastProblem_ = std::move(problem);
             failedSinceWait_ = true;
+            // Kept for a retry, unless a newer picture already waits.
+            if (!waiting_.contains(writingFile_))
+                failed_[writingFile_] = Job{std::move(picture), job.width, job.height};
+        } else {
+            failed_.erase(writingFile_);
         }
         writingFile_.clear();
         writingPicture_.reset();

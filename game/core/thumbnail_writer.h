@@ -19,6 +19,11 @@
 // or has failed. Failures are kept for the owner to report (the log belongs
 // to the owner's thread).
 //
+// A picture whose write failed (a full disk, a read-only folder) is kept:
+// pending() still gives it, problem() says what failed while any is kept,
+// and retryFailed() hands the kept ones over again, so they reach the disk
+// once it takes them. A newer picture for the same file replaces it.
+//
 // The thread starts with the first hand-over and runs as a batch thread, so
 // that waking it never takes the core from the frame loop. Every member
 // function is for the owning thread; only the write function runs on the
@@ -38,17 +43,19 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/safe_files.h"
 
 namespace town {
 
 class ThumbnailWriter {
   public:
     // Makes `bytes` the content of `file`; returns what failed, or nothing.
-    using WriteFile = std::function<std::optional<std::string>(const std::filesystem::path& file,
-                                                               std::string_view bytes)>;
+    using Problem = engine::safe_files::Problem;
+    using WriteFile = std::function<std::optional<Problem>(const std::filesystem::path& file,
+                                                           std::string_view bytes)>;
     // The durable replace described above.
-    static std::optional<std::string> replaceFile(const std::filesystem::path& file,
-                                                  std::string_view bytes);
+    static std::optional<Problem> replaceFile(const std::filesystem::path& file,
+                                              std::string_view bytes);
 
     explicit ThumbnailWriter(WriteFile write = &ThumbnailWriter::replaceFile);
     ~ThumbnailWriter();
@@ -63,10 +70,15 @@ class ThumbnailWriter {
     bool waitUntilWritten();
     struct Failure {
         std::filesystem::path file;
-        std::string problem;
+        Problem problem;
     };
     // The failures since the last call, oldest first.
     std::vector<Failure> takeFailures();
+    // What the newest failed write failed on, while some picture is kept
+    // unwritten; nothing once every picture handed over is on disk.
+    std::optional<Problem> problem() const;
+    // Hands every kept unwritten picture over again.
+    void retryFailed();
 
   private:
     using Picture = std::shared_ptr<const engine::Bitmap>;
@@ -85,6 +97,9 @@ class ThumbnailWriter {
     std::filesystem::path writingFile_;  // empty while nothing is being written
     Picture writingPicture_;
     std::vector<Failure> failures_;
+    // The newest picture of each file whose last write failed.
+    std::map<std::filesystem::path, Job> failed_;
+    std::optional<Problem> lastProblem_;
     bool failedSinceWait_ = false;
     bool stopping_ = false;
     std::thread thread_;

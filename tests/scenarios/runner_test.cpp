@@ -374,6 +374,7 @@ TEST_F(RunnerTest, MissingFirstSceneIsAnErrorBeforeTheRun) {
     std::string error;
     EXPECT_FALSE(application->open(error));
     EXPECT_NE(error.find("--scene Nowhere: no such scene"), std::string::npos) << error;
+    EXPECT_TRUE(context().log().contains(LogLevel::Error, error)) << "and in the log file";
 }
 
 TEST_F(RunnerTest, DumpListsTheTreeTheInspectorWay) {

@@ -86,13 +86,20 @@ BinaryRun Scenario::runScript(const std::filesystem::path& script,
 
 BinaryRun Scenario::run(const std::vector<std::string>& arguments,
                         const std::optional<std::filesystem::path>& signalOnceExists) const {
-    BinaryRun result;
     if (tinytownBinary().empty()) {
+        BinaryRun result;
         result.errorOutput = "no binary given on the test's command line";
         return result;
     }
     std::vector<std::string> words = {tinytownBinary().string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    return runCommand(words, signalOnceExists);
+}
+
+BinaryRun Scenario::runCommand(const std::vector<std::string>& command,
+                               const std::optional<std::filesystem::path>& signalOnceExists) const {
+    BinaryRun result;
+    std::vector<std::string> words = command;
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -104,7 +111,7 @@ BinaryRun Scenario::run(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         result.errorOutput = "cannot start " + words[0];

@@ -36,6 +36,10 @@ class Scenario {
     BinaryRun run(
         const std::vector<std::string>& arguments,
         const std::optional<std::filesystem::path>& signalOnceExists = std::nullopt) const;
+    // Runs any command (words[0] looked up on PATH) in folder(), stderr kept.
+    BinaryRun runCommand(
+        const std::vector<std::string>& words,
+        const std::optional<std::filesystem::path>& signalOnceExists = std::nullopt) const;
 
     // A player who has been through the first-game tutorial ("Teach" 1 in
     // the data folder's preferences), for runs about something else: the

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -116,7 +118,8 @@ TEST_F(SafeFilesTest, WriteNewRefusesAnythingAlreadyThere) {
     fs::create_symlink(outside, file);
     const auto problem = safe_files::writeNew(file, "new", Durability::Unsynced);
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("File exists"), std::string::npos) << *problem;
+    EXPECT_NE(problem->text.find("File exists"), std::string::npos) << *problem;
+    EXPECT_EQ(problem->error, EEXIST);
     EXPECT_EQ(contentOf(outside), "not the game's");
     EXPECT_TRUE(fs::is_symlink(file));
 }
@@ -125,13 +128,14 @@ TEST_F(SafeFilesTest, AFullDiskLeavesTheOldFileAndNoTemporary) {
     ASSERT_EQ(safe_files::replace(file, "old picture", Durability::Synced), std::nullopt);
     const std::string big(4096, 'p');
     for (Durability durability : {Durability::Unsynced, Durability::Synced}) {
-        std::optional<std::string> problem;
+        std::optional<safe_files::Problem> problem;
         {
             testing::FileSizeLimit full(1024);
             problem = safe_files::replace(file, big, durability);
         }
         ASSERT_TRUE(problem);
-        EXPECT_NE(problem->find("writing " + safe_files::temporaryOf(file).string()),
+        EXPECT_EQ(problem->error, EFBIG);
+        EXPECT_NE(problem->text.find("writing " + safe_files::temporaryOf(file).string()),
                   std::string::npos)
             << *problem;
         EXPECT_FALSE(fs::exists(safe_files::temporaryOf(file)));
@@ -146,7 +150,7 @@ TEST_F(SafeFilesTest, AReplaceOntoAFolderFailsAndCleansUp) {
     fs::create_directory(file);
     const auto problem = safe_files::replace(file, "picture", Durability::Unsynced);
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("renaming"), std::string::npos) << *problem;
+    EXPECT_NE(problem->text.find("renaming"), std::string::npos) << *problem;
     EXPECT_FALSE(fs::exists(safe_files::temporaryOf(file)));
     EXPECT_TRUE(fs::is_directory(file));
 }

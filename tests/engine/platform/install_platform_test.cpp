@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,8 @@
 
 namespace engine {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -92,17 +95,30 @@ TEST_F(InstallPlatformTest, LogGoesToTheFileAndOnlyWarningsAndErrorsToStderr) {
               std::string::npos);
 }
 
-TEST_F(InstallPlatformTest, DataFolderThatCannotBeCreatedFailsWithALogLine) {
+// A data folder that is a file, or under one, cannot hold anything: the run
+// goes on (saving fails, and the game says so), with one error line.
+TEST_F(InstallPlatformTest, ADataFolderThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
     std::ofstream(scratch.path() / "file") << "x";
-    options.dataFolder = scratch.path() / "file" / "data";
-    Context context;
-    context.log().setEchoToStderr(false);
-    EXPECT_EQ(platform::install(context, options), nullptr);
-    ASSERT_FALSE(context.log().recent().empty());
-    EXPECT_EQ(context.log().recent().back().level, LogLevel::Error);
-    EXPECT_NE(
-        context.log().recent().back().text.find("Persistent data folder could not be created"),
-        std::string::npos);
+    for (const fs::path& folder : {scratch.path() / "file", scratch.path() / "file" / "data"}) {
+        SCOPED_TRACE(folder);
+        options.dataFolder = folder;
+        Context context;
+        context.log().setEchoToStderr(false);
+        AppInfo* info = platform::install(context, options);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->persistentDataPath(), folder);
+        const auto& lines = context.log().recent();
+        const auto errors = std::count_if(lines.begin(), lines.end(), [](const LogLine& line) {
+            return line.level == LogLevel::Error;
+        });
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
+            return line.text.find("Persistent data folder could not be created: " +
+                                  folder.string()) != std::string::npos &&
+                   line.text.find("this run can save nothing") != std::string::npos;
+        }));
+        EXPECT_TRUE(fs::is_regular_file(scratch.path() / "file"));
+    }
 }
 
 }  // namespace

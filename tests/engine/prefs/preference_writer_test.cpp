@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +24,7 @@ using namespace std::chrono_literals;
 class RecordedWrites {
   public:
     PreferenceWriter::WriteEntries function() {
-        return [this](const PreferenceEntries& entries) -> std::optional<std::string> {
+        return [this](const PreferenceEntries& entries) -> std::optional<safe_files::Problem> {
             std::unique_lock lock(mutex_);
             ++started_;
             changed_.notify_all();
@@ -31,7 +33,7 @@ class RecordedWrites {
             changed_.notify_all();
             if (failNext_ > 0) {
                 --failNext_;
-                return "disk full";
+                return safe_files::Problem{"disk full", ENOSPC};
             }
             return std::nullopt;
         };
@@ -112,7 +114,10 @@ TEST(PreferenceWriter, a_failed_write_is_reported_once_and_written_again_at_the_
     writer.request(entries({{"a", 1}}));
     EXPECT_FALSE(writer.waitUntilIdle());
     EXPECT_TRUE(writer.lastWriteFailed());
-    EXPECT_EQ(writer.takeFailures(), std::vector<std::string>{"disk full"});
+    const auto failures = writer.takeFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, "disk full");
+    EXPECT_EQ(failures[0].error, ENOSPC);
     EXPECT_TRUE(writer.takeFailures().empty());
 
     // Nothing new: the retry writes the kept changes.

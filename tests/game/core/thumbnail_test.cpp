@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -98,30 +100,45 @@ TEST_F(ThumbnailTest, CaptureIsAPngAtTheMapListsSizeUnderTheMapsName) {
 
 // A full disk: the failed capture must not leave its temporary behind, or the
 // space it holds makes every later write (the preference store's included)
-// fail too.
-TEST_F(ThumbnailTest, ACaptureThatRunsOutOfSpaceKeepsTheOldThumbnailAndNoTemporary) {
-    TextureManager::Main().PrintCamera(*camera, "map_3");
-    ASSERT_TRUE(TextureManager::Main().waitUntilWritten());
+// fail too. The capture itself is kept and reaches the disk once there is
+// room, at the next pause, with one log line for the whole run of failures.
+TEST_F(ThumbnailTest, ACaptureThatRunsOutOfSpaceIsWrittenOnceThereIsRoom) {
+    TextureManager& thumbnails = TextureManager::Main();
+    thumbnails.PrintCamera(*camera, "map_3");
+    ASSERT_TRUE(thumbnails.waitUntilWritten());
     const auto before = readBytes(fileOf("map_3"));
     ASSERT_GT(before.size(), 64u);
     camera->backgroundColor = {0, 0, 1, 1};
     {
         engine::testing::FileSizeLimit full(64);
-        TextureManager::Main().PrintCamera(*camera, "map_3");
-        EXPECT_FALSE(TextureManager::Main().waitUntilWritten());
+        thumbnails.PrintCamera(*camera, "map_3");
+        EXPECT_FALSE(thumbnails.waitUntilWritten());
+        thumbnails.PrintCamera(*camera, "map_3");
+        EXPECT_FALSE(thumbnails.waitUntilWritten());
+        EXPECT_FALSE(fs::exists(fileOf("map_3").string() + ".tmp"));
+        EXPECT_EQ(readBytes(fileOf("map_3")), before);
+        ASSERT_TRUE(thumbnails.saveProblem());
+        EXPECT_EQ(thumbnails.saveProblem()->error, EFBIG);
+        EXPECT_EQ(thumbnails.ReadTexture("map_3")->pixels[2], 255) << "the capture shows";
     }
-    EXPECT_FALSE(fs::exists(fileOf("map_3").string() + ".tmp"));
-    EXPECT_EQ(readBytes(fileOf("map_3")), before);
-    EXPECT_TRUE(context.log().contains(
-        engine::LogLevel::Error, "Thumbnail " + fileOf("map_3").string() +
-                                     " could not be written: writing " +
-                                     fileOf("map_3").string() + ".tmp: File too large"));
+    const std::string failed = "Thumbnail " + fileOf("map_3").string() +
+                               " could not be written: writing " + fileOf("map_3").string() +
+                               ".tmp: File too large; the picture is kept and written again later";
+    EXPECT_TRUE(context.log().contains(engine::LogLevel::Error, failed));
+    const auto& lines = context.log().recent();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const engine::LogLine& line) {
+                                return line.text.find("could not be written") != std::string::npos;
+                            }),
+              1);
 
-    TextureManager::Main().PrintCamera(*camera, "map_3");
-    ASSERT_TRUE(TextureManager::Main().waitUntilWritten());
+    // Room again: the pause's wait writes the kept capture, with no new one.
+    ASSERT_TRUE(thumbnails.waitUntilWritten());
+    EXPECT_EQ(thumbnails.saveProblem(), std::nullopt);
     const auto decoded = engine::decodeImage(readBytes(fileOf("map_3")));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->pixels[2], 255) << "the capture after space returned is the new picture";
+    EXPECT_EQ(decoded->pixels[2], 255) << "the capture made while the disk was full";
+    EXPECT_TRUE(context.log().contains(engine::LogLevel::Info, "Thumbnails written again"));
 }
 
 TEST_F(ThumbnailTest, OnlyMapNamesBecomeFiles) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,8 @@ int redIn(const fs::path& file) {
 class GatedWrites {
   public:
     ThumbnailWriter::WriteFile function() {
-        return [this](const fs::path& file, std::string_view bytes) -> std::optional<std::string> {
+        return [this](const fs::path& file,
+                      std::string_view bytes) -> std::optional<ThumbnailWriter::Problem> {
             std::unique_lock lock(mutex_);
             ++started_;
             changed_.notify_all();
@@ -53,7 +56,7 @@ class GatedWrites {
             const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
             written_.push_back(file.filename().string() + ":" +
                                std::to_string(engine::decodeImage(data)->pixels[0]));
-            if (fail_) return "disk full";
+            if (fail_) return ThumbnailWriter::Problem{"disk full", ENOSPC};
             return ThumbnailWriter::replaceFile(file, bytes);
         };
     }
@@ -69,6 +72,10 @@ class GatedWrites {
     void failFromNowOn() {
         std::lock_guard lock(mutex_);
         fail_ = true;
+    }
+    void succeedFromNowOn() {
+        std::lock_guard lock(mutex_);
+        fail_ = false;
     }
     std::vector<std::string> written() {
         std::lock_guard lock(mutex_);
@@ -127,28 +134,52 @@ TEST_F(ThumbnailWriterTest, TheNewestPictureOfAFileIsShownUntilWrittenAndWritten
     EXPECT_EQ(writer.pending(fileOf("map_1")), nullptr);
 }
 
-TEST_F(ThumbnailWriterTest, AFailedWriteIsReportedAndLeavesTheOldPictureWhole) {
+// A full disk: the old file stays whole, the new picture is kept (and shown)
+// until a retry gets it onto the disk once there is room.
+TEST_F(ThumbnailWriterTest, AFailedWriteKeepsTheOldFileAndThePictureUntilARetryWritesIt) {
     GatedWrites gate;
     ThumbnailWriter writer(gate.function());
     gate.releaseAll();
     writer.write(fileOf("map_1"), solid(5), 6, 4);
     ASSERT_TRUE(writer.waitUntilWritten());
+    EXPECT_EQ(writer.problem(), std::nullopt);
     gate.failFromNowOn();
     writer.write(fileOf("map_1"), solid(6), 6, 4);
     EXPECT_FALSE(writer.waitUntilWritten());
     const auto failures = writer.takeFailures();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].file, fileOf("map_1"));
-    EXPECT_EQ(failures[0].problem, "disk full");
+    EXPECT_EQ(failures[0].problem.text, "disk full");
     EXPECT_EQ(redIn(fileOf("map_1")), 5);
-    EXPECT_EQ(writer.pending(fileOf("map_1")), nullptr) << "the file is what shows again";
+    ASSERT_NE(writer.pending(fileOf("map_1")), nullptr);
+    EXPECT_EQ(writer.pending(fileOf("map_1"))->pixels[0], 6) << "the unwritten picture shows";
+    ASSERT_TRUE(writer.problem());
+    EXPECT_EQ(writer.problem()->error, ENOSPC);
     EXPECT_TRUE(writer.waitUntilWritten()) << "a failure is reported once";
+
+    writer.retryFailed();
+    EXPECT_FALSE(writer.waitUntilWritten()) << "still no room";
+    EXPECT_TRUE(writer.problem());
+    EXPECT_EQ(redIn(fileOf("map_1")), 5);
+
+    gate.succeedFromNowOn();
+    writer.retryFailed();
+    EXPECT_TRUE(writer.waitUntilWritten());
+    EXPECT_EQ(redIn(fileOf("map_1")), 6) << "written once there was room";
+    EXPECT_EQ(writer.problem(), std::nullopt);
+    EXPECT_EQ(writer.pending(fileOf("map_1")), nullptr) << "the file is what shows again";
+    writer.retryFailed();
+    EXPECT_TRUE(writer.waitUntilWritten());
+    EXPECT_EQ(gate.written().back(), "map_1.png:6");
+    EXPECT_EQ(gate.written().size(), 4u) << "nothing is left to retry";
 
     // The real replace into a folder that is gone fails the same way.
     ThumbnailWriter real;
     real.write(data.root() / "gone" / "map_1.png", solid(1), 6, 4);
     EXPECT_FALSE(real.waitUntilWritten());
     EXPECT_EQ(real.takeFailures().size(), 1u);
+    ASSERT_TRUE(real.problem());
+    EXPECT_EQ(real.problem()->error, ENOENT);
 }
 
 TEST_F(ThumbnailWriterTest, PicturesStillWaitingAreWrittenBeforeTheWriterGoes) {
