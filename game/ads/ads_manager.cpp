@@ -3,6 +3,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/platform/app_info.h"
 #include "engine/services/banner_view.h"
 #include "engine/services/full_screen_ad.h"
@@ -63,14 +64,6 @@ bool AdsManager::onIPhone() const {
 
 engine::MobileAds* AdsManager::service() const { return engine::MobileAds::of(context()); }
 
-template <class... Args>
-std::function<void(Args...)> AdsManager::handler(void (AdsManager::*method)(Args...)) {
-    const engine::Handle<AdsManager> self(this);
-    return [self, method](Args... args) {
-        if (AdsManager* manager = self.get()) (manager->*method)(args...);
-    };
-}
-
 void AdsManager::logFromHost(std::string line) { hostLog_->post(std::move(line)); }
 
 void AdsManager::continuationDue() {
@@ -110,10 +103,10 @@ void AdsManager::LoadInterstitial() {
     // The ad this one replaces (failed, or never shown) says nothing more.
     if (interstitial) interstitial->destroy();
     interstitial = engine::InterstitialAd::create(*ads, interstitialID);
-    interstitial->OnAdClosed.add(handler(&AdsManager::HandleOnInterstitialClosed));
-    interstitial->OnAdLoaded.add(handler(&AdsManager::HandleOnInterstitialLoaded));
+    interstitial->OnAdClosed.add(engine::weakCall(*this, &AdsManager::HandleOnInterstitialClosed));
+    interstitial->OnAdLoaded.add(engine::weakCall(*this, &AdsManager::HandleOnInterstitialLoaded));
     interstitial->OnAdFailedToLoad.add(
-        handler<const engine::AdError&>(&AdsManager::HandleOnInterstitialLoadFailed));
+        engine::weakCall(*this, &AdsManager::HandleOnInterstitialLoadFailed));
     interstitial->loadAd(engine::AdRequest{});
 }
 
@@ -128,10 +121,7 @@ void AdsManager::ShowInterstitial(Action action) {
     ctx.log().error("showADPlay");
     if (interstitial && interstitial->isLoaded()) {
         ctx.log().info("show ad real");
-        const engine::Handle<AdsManager> self(this);
-        closeInterstitial = [self] {
-            if (AdsManager* manager = self.get()) manager->continuationDue();
-        };
+        closeInterstitial = engine::weakCall(*this, &AdsManager::continuationDue);
         engine::AudioListener::setVolume(0);
         interstitial->show();
         return;
@@ -194,9 +184,9 @@ void AdsManager::LoadBanner() {
     if (bannerView) bannerView->destroy();
     bannerView = engine::BannerView::create(*ads, bannerID, engine::AdSize::SmartBanner,
                                             engine::AdPosition::Bottom);
-    bannerView->OnAdLoaded.add(handler(&AdsManager::HandleOnBannerLoaded));
+    bannerView->OnAdLoaded.add(engine::weakCall(*this, &AdsManager::HandleOnBannerLoaded));
     bannerView->OnAdFailedToLoad.add(
-        handler<const engine::AdError&>(&AdsManager::HandleOnBannerLoadFailed));
+        engine::weakCall(*this, &AdsManager::HandleOnBannerLoadFailed));
     bannerView->loadAd(engine::AdRequest{});
     bannerView->hide();
 }
@@ -223,11 +213,11 @@ void AdsManager::LoadRewardVideo() {
     if (!onPhone() || !ads) return;
     rewardBasedVideo = engine::RewardedAd::create(*ads, videoID);
     rewardBasedVideo->OnUserEarnedReward.add(
-        handler<const engine::Reward&>(&AdsManager::HandleUserReward));
-    rewardBasedVideo->OnAdClosed.add(handler(&AdsManager::HandleRewardedAdClosed));
-    rewardBasedVideo->OnAdLoaded.add(handler(&AdsManager::HandleRewardedAdLoaded));
+        engine::weakCall(*this, &AdsManager::HandleUserReward));
+    rewardBasedVideo->OnAdClosed.add(engine::weakCall(*this, &AdsManager::HandleRewardedAdClosed));
+    rewardBasedVideo->OnAdLoaded.add(engine::weakCall(*this, &AdsManager::HandleRewardedAdLoaded));
     rewardBasedVideo->OnAdFailedToLoad.add(
-        handler<const engine::AdError&>(&AdsManager::HandleRewardedAdLoadFailed));
+        engine::weakCall(*this, &AdsManager::HandleRewardedAdLoadFailed));
     rewardBasedVideo->loadAd(engine::AdRequest{});
 }
 

@@ -113,9 +113,6 @@ class AdsManager : public engine::Behaviour {
     engine::MobileAds* service() const;
     void continuationDue();
     engine::Coroutine setVolumeAfter(double seconds);
-    // Runs `handler` on this manager if it still exists when the event comes.
-    template <class... Args>
-    std::function<void(Args...)> handler(void (AdsManager::*method)(Args...));
     void logFromHost(std::string line);
 
     std::int64_t adOverFrame_ = -1;

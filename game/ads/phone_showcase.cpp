@@ -6,6 +6,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/services/overlay_ui.h"
 #include "engine/ui/button.h"
 #include "game/ads/ads_manager.h"
@@ -67,14 +68,12 @@ void PhoneShowcase::start() {
         engine::Button& button = engine::overlay::button(
             object(), entries[i].label, entries[i].label, 40, engine::Color{0.18f, 0.45f, 0.75f, 1},
             engine::overlay::at({0.5f, 1}, {520, 120}, {column * 580, -130 - row * 160}));
-        const engine::Handle<PhoneShowcase> self(this);
-        button.onClick.addListener(
-            [self, press = entries[i].press, label = std::string(entries[i].label)] {
-                PhoneShowcase* showcase = self.get();
-                if (!showcase) return;
-                showcase->context().log().info("Showcase: " + label);
-                press(*showcase);
-            });
+        button.onClick.addListener(engine::weakCall(
+            *this, [press = entries[i].press,
+                    label = std::string(entries[i].label)](PhoneShowcase& showcase) {
+                showcase.context().log().info("Showcase: " + label);
+                press(showcase);
+            }));
     }
     // The ads start as the intro's consent step would start them.
     AdsManager::Main().InitAdmob();

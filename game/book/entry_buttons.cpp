@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -78,9 +79,7 @@ void TujianClickButton::start() {
         islock = true;
         lockEntry(object());
     }
-    onTap(object(), [self = engine::Handle<TujianClickButton>(this)] {
-        if (TujianClickButton* entry = self.get()) entry->tapped();
-    });
+    onTap(object(), engine::weakCall(*this, &TujianClickButton::tapped));
 }
 
 void TujianClickButton::tapped() {
@@ -100,9 +99,7 @@ void FusionClickButton::visitFields(engine::FieldVisitor& v) {
 
 void FusionClickButton::start() {
     if (!isbuy && !discovered(context(), fusion)) SetLock();
-    onTap(object(), [self = engine::Handle<FusionClickButton>(this)] {
-        if (FusionClickButton* entry = self.get()) entry->tapped();
-    });
+    onTap(object(), engine::weakCall(*this, &FusionClickButton::tapped));
 }
 
 void FusionClickButton::SetLock() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/button.h"
 #include "game/ads/ads_manager.h"
@@ -103,9 +104,7 @@ void TuJianManager::start() {
     engine::Object* back = part("back");
     engine::Button* backButton = back ? back->getComponent<engine::Button>() : nullptr;
     if (backButton) {
-        backButton->onClick.addListener([self = engine::Handle<TuJianManager>(this)] {
-            if (TuJianManager* book = self.get()) book->Close();
-        });
+        backButton->onClick.addListener(engine::weakCall(*this, &TuJianManager::Close));
     } else if (back) {
         context().log().error("Collection book's back has no button: the book cannot close");
     }
@@ -158,7 +157,7 @@ void TuJianManager::Show(const std::string& showname) {
     destroyDisplay();
     engine::Context& ctx = context();
     const auto kind = fromText<建筑>(showname);
-    const 合成列表* recipe = kind ? FindMaking(GameManager::Main().list, *kind) : nullptr;
+    const 合成列表* recipe = kind ? FindMaking(GameManager::Of(context()).list, *kind) : nullptr;
     if (!recipe) {
         ctx.log().warning("Collection book: no recipe makes " + showname + ", nothing is shown");
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -46,9 +47,7 @@ void TuJianSelect::CloseSelect(TuJianSelectButton& selectbutton) {
 
 void TuJianSelectButton::start() {
     if (auto* button = object().getComponent<engine::Button>()) {
-        button->onClick.addListener([self = engine::Handle<TuJianSelectButton>(this)] {
-            if (TuJianSelectButton* tab = self.get()) tab->SelectThis();
-        });
+        button->onClick.addListener(engine::weakCall(*this, &TuJianSelectButton::SelectThis));
     }
 }
 

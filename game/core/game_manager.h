@@ -11,7 +11,8 @@
 // The instance is a single of the engine context, created on first use of
 // Of(context) or Main() and kept until the context ends, so it outlives every
 // scene change. Behaviours reach it through their own context (Of(context()));
-// Main() is the running context's, for code that has no context at hand.
+// no game code uses Main(), the running context's; it is there for tests
+// and benches that drive the current context.
 // References to scene objects are weak handles: after their scene has gone
 // they read as absent until the next game scene registers its own.
 //

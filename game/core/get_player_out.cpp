@@ -31,7 +31,7 @@ void GetPlayerOut::awake() {
 void GetPlayerOut::start() { camera = object().getComponent<engine::Camera>(); }
 
 void GetPlayerOut::update() {
-    if (GameManager::Main().ispc()) return;
+    if (GameManager::Of(context()).ispc()) return;
     const auto& input = context().single<engine::Input>();
     if (input.key(engine::Key::Escape) || input.key(engine::Key::Home) ||
         input.key(engine::Key::Menu)) {
@@ -54,7 +54,7 @@ void GetPlayerOut::PrintCamera() {
                               " has no camera: no thumbnail is taken");
         return;
     }
-    TextureManager::Main().PrintCamera(*lens, GameManager::Main().mapname);
+    TextureManager::Main().PrintCamera(*lens, GameManager::Of(context()).mapname);
 }
 
 void GetPlayerOut::visitFields(engine::FieldVisitor& v) { v.visit("camera", camera); }

@@ -1,7 +1,7 @@
 #pragma once
 // PointerQueries: the game's input queries and UI hit tests, the part of the
 // game state that reads the pointer (GameManager derives from it, so the
-// scenes ask GameManager::Main().GetClick() and the like).
+// scenes ask GameManager::Of(context()).GetClick() and the like).
 //
 // Input queries look at the current frame only. A desktop is a mouse device;
 // every other device type is a touch device, where touch 0 and touch 1 are

@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/services/overlay_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -86,7 +87,6 @@ void HostScreen::showAlert(const std::string& title, const std::string& message,
                    TextAnchor::UpperLeft, kInk);
     const float width = 280;
     const float right = 500 - 40;
-    const engine::Handle<engine::Object> self(&alert);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         // Buttons sit in a row at the bottom right, the first one leftmost.
         const float x =
@@ -95,12 +95,11 @@ void HostScreen::showAlert(const std::string& title, const std::string& message,
             overlay::button(dialog, "button" + std::to_string(i), buttons[i], 36, kAccent,
                             overlay::at({0.5f, 0}, {width, 100}, {x, 70}));
         const int index = static_cast<int>(i);
-        button.onClick.addListener([self, onPress, index] {
-            engine::Object* shown = self.get();
-            if (!shown || shown->isDestroyPending()) return;
-            shown->destroy();
+        button.onClick.addListener(engine::weakCall(alert, [onPress, index](engine::Object& shown) {
+            if (shown.isDestroyPending()) return;
+            shown.destroy();
             if (onPress) onPress(index);
-        });
+        }));
     }
     layerOnTop(alert);
 }
@@ -160,12 +159,9 @@ void HostScreen::buildPage(engine::Object& page, Page which, std::function<bool(
         engine::FontStyle::Bold;
     overlay::label(page, "body", pageBody(which), 40, overlay::at({0.5f, 0.6f}, {1500, 300}),
                    TextAnchor::UpperCenter, kInk);
-    const engine::Handle<engine::Object> self(&page);
     engine::Button& close = overlay::button(page, "close", "Close", 44, kAccent,
                                             overlay::at({0.5f, 0}, {420, 130}, {0, 140}));
-    close.onClick.addListener([self] {
-        if (engine::Object* shown = self.get()) shown->destroy();
-    });
+    close.onClick.addListener(engine::weakCall(page, &engine::Object::destroy));
     if (which != Page::UserCentre || !signedIn) return;
     engine::Text& status =
         overlay::label(page, "status", "", 40, overlay::at({0.5f, 0.42f}, {1200, 80}),
@@ -201,24 +197,21 @@ void HostScreen::showParentCheck(std::function<void()> onPassed) {
         .fontStyle = engine::FontStyle::Bold;
     overlay::label(dialog, "question", std::to_string(a) + " × " + std::to_string(b) + " = ?", 60,
                    overlay::at({0.5f, 0.6f}, {900, 120}), TextAnchor::MiddleCenter, kInk);
-    const engine::Handle<engine::Object> self(&gate);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const int value = choices[i];
         engine::Button& button = overlay::button(
             dialog, "answer" + std::to_string(i), std::to_string(value), 48, kAccent,
             overlay::at({0.5f, 0}, {240, 120}, {(static_cast<float>(i) - 1) * 300, 110}));
-        button.onClick.addListener([self, value, answer, onPassed] {
-            engine::Object* shown = self.get();
-            if (!shown || shown->isDestroyPending()) return;
-            shown->destroy();
-            if (value == answer && onPassed) onPassed();
-        });
+        button.onClick.addListener(
+            engine::weakCall(gate, [value, answer, onPassed](engine::Object& shown) {
+                if (shown.isDestroyPending()) return;
+                shown.destroy();
+                if (value == answer && onPassed) onPassed();
+            }));
     }
     engine::Button& cancel = overlay::button(dialog, "cancel", "×", 40, Color{0.5f, 0.5f, 0.5f, 1},
                                              overlay::at({1, 1}, {90, 90}, {-60, -60}));
-    cancel.onClick.addListener([self] {
-        if (engine::Object* shown = self.get()) shown->destroy();
-    });
+    cancel.onClick.addListener(engine::weakCall(gate, &engine::Object::destroy));
     layerOnTop(gate);
 }
 

@@ -17,7 +17,7 @@ void AnimalController::RestAnimal() {
 }
 
 void AnimalController::start() {
-    GameManager::Main().animalController = engine::Handle<AnimalController>(this);
+    GameManager::Of(context()).animalController = engine::Handle<AnimalController>(this);
     RestAnimal();
 }
 

@@ -28,7 +28,7 @@ void OutWay::visitFields(engine::FieldVisitor& v) { v.visit("startOut", startOut
 
 void OutWay::start() {
     startOut = true;
-    GameManager::Main().clds.emplace_back(this);
+    GameManager::Of(context()).clds.emplace_back(this);
     startCoroutine(endStartPush());
 }
 

@@ -23,7 +23,7 @@ void WeatherContorler::visitFields(engine::FieldVisitor& v) {
 float WeatherContorler::now() const { return static_cast<float>(context().clock().time()); }
 
 void WeatherContorler::start() {
-    GameManager::Main().weather = engine::Handle<WeatherContorlerBase>(this);
+    GameManager::Of(context()).weather = engine::Handle<WeatherContorlerBase>(this);
     playMusic("背景音乐/晴天");
     engine::Object* nightObject = object().find("night");
     engine::Object* rainObject = object().find("RainPrefab2D");

@@ -9,7 +9,7 @@ void BuyUnit::SetBuyUnit() { attachTap(); }
 
 void BuyUnit::onTap() {
     playRandomTapSound();
-    GameManager::Main().selectBuyUnit = object().name();
+    GameManager::Of(context()).selectBuyUnit = object().name();
     markChosen();
 }
 

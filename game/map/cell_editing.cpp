@@ -1,9 +1,10 @@
 // Cell editing: a tap on a map cell, from the button to the stored entry.
 //
 // The cell is a GameUnit on a button of the cell grid. Its button's click
-// (engine/ui/button.cpp, through the listener GameUnit::SetValue adds) hands
-// the cell to GameManager::ChangeJianzhu, the first function below; every
-// later step of the tap is in this file too:
+// (engine/ui/button.cpp) runs the listener GameUnit::SetValue adds,
+// GameUnit::tapped, the first function below, which hands the cell to the
+// context's GameManager. Every later step of the tap is in this file too,
+// and steps 2 to 4 are given that GameManager rather than looking it up:
 //
 // 1. GameManager::ChangeJianzhu takes nothing while a map drag holds taps,
 //    then decides by the open tab: an animal tab places the chosen animal
@@ -76,6 +77,8 @@ void GameManager::mapReady(Callback callback) {
 
 // --- 1. the tap -------------------------------------------------------------------
 
+void GameUnit::tapped() { GameManager::Of(context()).ChangeJianzhu(*this); }
+
 void GameManager::ChangeJianzhu(GameUnit& unit) {
     if (!canchange) return;
     GamePosUnit* grid = posunit.get();
@@ -95,7 +98,7 @@ void GameManager::ChangeJianzhu(GameUnit& unit) {
                                  "\" names no building kind: nothing is placed");
             return;
         }
-        grid->ChangeJianzhu(unit, *kind, true);
+        grid->ChangeJianzhu(*this, unit, *kind, true);
         return;
     }
     if (!selectjianzhu || selectnow == 元素::未选择) return;
@@ -112,7 +115,7 @@ void GameManager::ChangeJianzhu(GameUnit& unit) {
         }
     }
     if (const auto made = FindRecipe(list, unit.jianzhu, selectnow)) {
-        grid->ChangeJianzhu(unit, *made, false);
+        grid->ChangeJianzhu(*this, unit, *made, false);
         return;
     }
     if (AudioManager* audio = AudioManager::Main())
@@ -122,10 +125,11 @@ void GameManager::ChangeJianzhu(GameUnit& unit) {
 
 // --- 2. and 3. the change -------------------------------------------------------
 
-void GamePosUnit::ChangeJianzhu(GameUnit& unit, 建筑 jianzhu, bool buyUnit) {
+void GamePosUnit::ChangeJianzhu(const GameManager& game, GameUnit& unit, 建筑 jianzhu,
+                                bool buyUnit) {
     if (buyUnit && unit.jianzhu != 建筑::空地) return;
     // The sound follows the selected element even when a ready-made building is placed.
-    if (GameManager::Of(context()).selectnow == 元素::植物元素) {
+    if (game.selectnow == 元素::植物元素) {
         playEffect("游戏音效/植物");
     } else if (unit.jianzhu != 建筑::空地) {
         playEffect("游戏音效/合成");
@@ -134,11 +138,10 @@ void GamePosUnit::ChangeJianzhu(GameUnit& unit, 建筑 jianzhu, bool buyUnit) {
     }
     playOnce("游戏音效/欢呼_" + std::to_string(context().random().wholeNumber(1, 2)));
     showSmoke(unit);
-    changeJianZhu(unit, jianzhu);
+    changeJianZhu(game, unit, jianzhu);
 }
 
-void GamePosUnit::changeJianZhu(GameUnit& unit, 建筑 jianzhu) {
-    const GameManager& game = GameManager::Of(context());
+void GamePosUnit::changeJianZhu(const GameManager& game, GameUnit& unit, 建筑 jianzhu) {
     unit.jianzhu = jianzhu;
     engine::Object* anchor = anchorAt(unit.x, unit.y);
     if (!anchor) {
@@ -150,10 +153,11 @@ void GamePosUnit::changeJianZhu(GameUnit& unit, 建筑 jianzhu) {
     // Tiles that leave redraw their neighbours against the new kind.
     if (auto* road = anchor->getComponentInChildren<RoadTileBase>()) road->Destroy();
     if (auto* water = anchor->getComponentInChildren<WaterTileBase>()) water->Destroy();
-    if (unit.getUnit()) unit.DesUnit();
+    if (engine::Object* old = unit.setUnit.get()) old->destroy();
 
     const std::string name = toText(jianzhu);
-    engine::Object* building = placeTemplate("Prefab/Game/1x1/" + name, *anchor);
+    engine::Object* building =
+        engine::instantiateTemplate(context(), "Prefab/Game/1x1/" + name, anchor);
     unit.setUnit = building ? building->handle() : nullptr;
 
     // No effect template (e.g. nothing selected yet): nothing is shown. The
@@ -165,7 +169,7 @@ void GamePosUnit::changeJianZhu(GameUnit& unit, 建筑 jianzhu) {
         engine::instantiateTemplate(context(), *effect, anchor);
     }
 
-    storeCell(unit, name);
+    storeCell(game, unit, name);
     MarkDiscovered(context(), jianzhu);
     prefs::flush(context());
 }
@@ -179,7 +183,7 @@ void GamePosUnit::playOnce(const std::string& path) const {
 }
 
 void GamePosUnit::showSmoke(GameUnit& unit) {
-    engine::Object* smoke = placeTemplate("Smoke", object().root());
+    engine::Object* smoke = engine::instantiateTemplate(context(), "Smoke", &object().root());
     if (!smoke) return;
     smoke->transform().setPosition(unit.transform().position());
     startCoroutine(destroyAfter(smoke->handle(), kSmokeSeconds));
@@ -218,7 +222,7 @@ void GamePosUnit::DestroyJianzhu(GameUnit& unit) {
         if (auto* water = anchor->getComponentInChildren<WaterTileBase>()) water->Destroy();
         for (const auto& child : anchor->children()) child->destroy();
     }
-    storeCell(unit, "");
+    storeCell(GameManager::Of(context()), unit, "");
     storeFusedGroups();
 }
 
@@ -227,7 +231,8 @@ void GamePosUnit::AddAnimal(GameUnit& unit, const std::string& animal) {
     engine::Object* container = Animal.get();
     engine::Object* anchor = anchorAt(unit.x, unit.y);
     if (!container || !anchor) return;
-    engine::Object* placed = placeTemplate("Prefab/Game/Animal/" + animal, *container);
+    engine::Object* placed =
+        engine::instantiateTemplate(context(), "Prefab/Game/Animal/" + animal, container);
     if (!placed) return;
     g = placed->handle();
     placed->transform().setPosition(anchor->transform().position());
@@ -239,8 +244,9 @@ void GamePosUnit::AddAnimal(GameUnit& unit, const std::string& animal) {
 
 // --- 4. the stored entry ----------------------------------------------------------
 
-void GamePosUnit::storeCell(const GameUnit& unit, const std::string& text) {
-    prefs::setString(context(), CellKey(GameManager::Of(context()).mapname, unit.x, unit.y), text);
+void GamePosUnit::storeCell(const GameManager& game, const GameUnit& unit,
+                            const std::string& text) {
+    prefs::setString(context(), CellKey(game.mapname, unit.x, unit.y), text);
 }
 
 }  // namespace town

@@ -70,21 +70,21 @@ void Fusion::awake() {
     if (!address) return;
     x = address->x;
     y = address->y;
-    SetGameUnit* grid = GameManager::Main().gameunit.get();
+    SetGameUnit* grid = GameManager::Of(context()).gameunit.get();
     if (GameUnit* unit = grid ? grid->unitAt(x, y) : nullptr) jianzhu = unit->jianzhu;
 }
 
 void Fusion::start() { HeChengBegin(); }
 
 void Fusion::HeChengBegin() {
-    Visited visited(GameManager::Main().MapSize);
+    Visited visited(GameManager::Of(context()).MapSize);
     check(visited);
 }
 
 void Fusion::check(Visited& visited) {
     if (!visited.contains(x, y) || visited(x, y)) return;
     visited(x, y) = 1;
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     SetGameUnit* grid = game.gameunit.get();
     GamePosUnit* anchors = game.posunit.get();
     if (!grid || !anchors) return;

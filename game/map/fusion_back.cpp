@@ -26,12 +26,12 @@ void FusionBack::awake() {
     if (!address) return;
     x = address->x;
     y = address->y;
-    SetGameUnit* grid = GameManager::Main().gameunit.get();
+    SetGameUnit* grid = GameManager::Of(context()).gameunit.get();
     if (GameUnit* unit = grid ? grid->unitAt(x, y) : nullptr) jianzhu = unit->jianzhu;
 }
 
 void FusionBack::start() {
-    GamePosUnit* anchors = GameManager::Main().posunit.get();
+    GamePosUnit* anchors = GameManager::Of(context()).posunit.get();
     if (!anchors) return;
     fusionBackAction = std::make_shared<std::function<void()>>(
         engine::weakCall(*this, &FusionBack::CheackFusionBack));
@@ -40,14 +40,15 @@ void FusionBack::start() {
 
 void FusionBack::onDestroy() {
     if (engine::Object* clone = showClone.get()) clone->destroy();
-    GamePosUnit* anchors = GameManager::Main().posunit.get();
+    GamePosUnit* anchors = GameManager::Of(context()).posunit.get();
     if (!anchors || !fusionBackAction) return;
     std::erase(anchors->checkFusionBack, fusionBackAction);
 }
 
 void FusionBack::CheackFusionBack() {
-    SetGameUnit* grid = GameManager::Main().gameunit.get();
-    GamePosUnit* anchors = GameManager::Main().posunit.get();
+    const GameManager& game = GameManager::Of(context());
+    SetGameUnit* grid = game.gameunit.get();
+    GamePosUnit* anchors = game.posunit.get();
     if (!grid || !anchors) return;
     const std::array<GameUnit*, 4> cells{grid->unitAt(x, y), grid->unitAt(x + 1, y),
                                          grid->unitAt(x, y + 1), grid->unitAt(x + 1, y + 1)};

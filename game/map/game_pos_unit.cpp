@@ -32,14 +32,15 @@ engine::Object* GamePosUnit::anchorAt(int x, int y) const {
 }
 
 void GamePosUnit::awake() {
-    GameManager::Main().posunit = engine::Handle<GamePosUnit>(this);
-    poslist = CellArray<engine::Handle<engine::Object>>(GameManager::Main().MapSize);
+    GameManager& game = GameManager::Of(context());
+    game.posunit = engine::Handle<GamePosUnit>(this);
+    poslist = CellArray<engine::Handle<engine::Object>>(game.MapSize);
 }
 
 // --- loading ---------------------------------------------------------------
 
 void GamePosUnit::start() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     engine::Object* parent = object().parent();
     engine::Object* animals = parent ? parent->find("Animal") : nullptr;
     if (!animals) {
@@ -62,7 +63,7 @@ void GamePosUnit::start() {
 }
 
 void GamePosUnit::buildAnchors() {
-    const GameManager& game = GameManager::Main();
+    const GameManager& game = GameManager::Of(context());
     CellArray<建筑> kinds(poslist.size());
     for (int x = 0; x < poslist.size(); ++x) {
         for (int y = 0; y < poslist.size(); ++y) {
@@ -86,7 +87,7 @@ void GamePosUnit::buildAnchors() {
 }
 
 std::optional<建筑> GamePosUnit::storedKind(int x, int y) {
-    const std::string key = CellKey(GameManager::Main().mapname, x, y);
+    const std::string key = CellKey(GameManager::Of(context()).mapname, x, y);
     const std::string stored = prefs::getString(context(), key);
     if (stored.empty()) return std::nullopt;
     const auto kind = fromText<建筑>(stored);
@@ -98,7 +99,7 @@ std::optional<建筑> GamePosUnit::storedKind(int x, int y) {
 }
 
 std::vector<FusedGroup> GamePosUnit::groupsToLoad(const CellArray<建筑>& kinds) {
-    const std::string key = FusedGroupsKey(GameManager::Main().mapname);
+    const std::string key = FusedGroupsKey(GameManager::Of(context()).mapname);
     if (prefs::hasKey(context(), key)) {
         return AcceptFusedGroups(
             ParseFusedGroups(prefs::getString(context(), key), kinds.size(), context().log()),
@@ -121,7 +122,8 @@ void GamePosUnit::loadMap(const CellArray<建筑>& kinds) {
             for (int dy : {0, 1}) groupAt(group.x + dx, group.y + dy) = &group;
         }
     }
-    SetGameUnit* grid = GameManager::Main().gameunit.get();
+    const GameManager& game = GameManager::Of(context());
+    SetGameUnit* grid = game.gameunit.get();
     for (int x = 0; x < kinds.size(); ++x) {
         for (int y = 0; y < kinds.size(); ++y) {
             const 建筑 kind = kinds(x, y);
@@ -129,7 +131,7 @@ void GamePosUnit::loadMap(const CellArray<建筑>& kinds) {
             engine::Object* anchor = anchorAt(x, y);
             if (kind == 建筑::空地) continue;
             if (!unit || !anchor) {
-                context().log().error("Stored cell " + CellKey(GameManager::Main().mapname, x, y) +
+                context().log().error("Stored cell " + CellKey(game.mapname, x, y) +
                                       " has no cell record or anchor: it is not shown");
                 continue;
             }
@@ -139,16 +141,11 @@ void GamePosUnit::loadMap(const CellArray<建筑>& kinds) {
             // A cell of a group holds no building of its own, unless a
             // recipe changed it after the group fused.
             if (group && group->kind == kind) continue;
-            engine::Object* building = placeTemplate("Prefab/Game/1x1/" + toText(kind), *anchor);
+            engine::Object* building =
+                engine::instantiateTemplate(context(), "Prefab/Game/1x1/" + toText(kind), anchor);
             unit->setUnit = building ? building->handle() : nullptr;
         }
     }
-}
-
-// --- shared steps --------------------------------------------------------------
-
-engine::Object* GamePosUnit::placeTemplate(const std::string& path, engine::Object& parent) {
-    return engine::instantiateTemplate(context(), path, &parent);
 }
 
 // The cell editing steps (changing a cell, the shovel, animals and the
@@ -169,8 +166,9 @@ town::FusionBack* GamePosUnit::bigBuildingOver(int x, int y, 建筑 kind) const 
 
 town::FusionBack* GamePosUnit::placeBigBuilding(const FusedGroup& group) {
     engine::Object* corner = anchorAt(group.x, group.y);
+    if (!corner) return nullptr;
     engine::Object* building =
-        corner ? placeTemplate("Prefab/Game/4x4/" + toText(group.kind), *corner) : nullptr;
+        engine::instantiateTemplate(context(), "Prefab/Game/4x4/" + toText(group.kind), corner);
     auto* big = building ? building->getComponentInChildren<town::FusionBack>() : nullptr;
     if (!big) return nullptr;
     // The group's kind, whatever a recipe has made of the corner cell since.
@@ -190,7 +188,7 @@ std::vector<FusedGroup> GamePosUnit::standingGroups() const {
 }
 
 void GamePosUnit::storeFusedGroups() {
-    prefs::setString(context(), FusedGroupsKey(GameManager::Main().mapname),
+    prefs::setString(context(), FusedGroupsKey(GameManager::Of(context()).mapname),
                      FormatFusedGroups(standingGroups()));
 }
 
@@ -202,6 +200,7 @@ void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
         if (bigBuildingOver(unit->x, unit->y, fusion)) return;
     }
 
+    const GameManager& game = GameManager::Of(context());
     const std::string name = toText(fusion);
     for (GameUnit* unit : units) {
         unit->jianzhu = fusion;
@@ -213,7 +212,7 @@ void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
             if (!building || building->parent() != anchor) building = anchor->child(0);
             building->destroy();
         }
-        storeCell(*unit, name);
+        storeCell(game, *unit, name);
     }
     MarkDiscovered(context(), fusion);
     placeBigBuilding({units[0]->x, units[0]->y, fusion});
@@ -221,14 +220,16 @@ void GamePosUnit::Fusion(建筑 fusion, std::span<GameUnit* const> units) {
 }
 
 void GamePosUnit::FusionBack(建筑 fusionBack, std::span<GameUnit* const> units) {
+    const GameManager& game = GameManager::Of(context());
     const std::string name = toText(fusionBack);
     for (GameUnit* unit : units) {
         unit->jianzhu = fusionBack;
         engine::Object* anchor = anchorAt(unit->x, unit->y);
         engine::Object* building =
-            anchor ? placeTemplate("Prefab/Game/1x1/" + name, *anchor) : nullptr;
+            anchor ? engine::instantiateTemplate(context(), "Prefab/Game/1x1/" + name, anchor)
+                   : nullptr;
         unit->setUnit = building ? building->handle() : nullptr;
-        storeCell(*unit, name);
+        storeCell(game, *unit, name);
     }
 }
 

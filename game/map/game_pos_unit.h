@@ -33,8 +33,9 @@ class Object;
 
 namespace town {
 
-class GameUnit;
 class FusionBack;
+class GameManager;
+class GameUnit;
 
 class GamePosUnit : public engine::Behaviour {
     ENGINE_COMPONENT(GamePosUnit)
@@ -57,12 +58,14 @@ class GamePosUnit : public engine::Behaviour {
     // The anchor of (x, y), or nullptr outside the grid or when it is gone.
     engine::Object* anchorAt(int x, int y) const;
 
-    // --- cell editing ---
+    // --- cell editing (cell_editing.cpp) ---
+    // `game` is the context's GameManager, which the tap starts in: the
+    // selected element and the map's name come from it.
     // Applies a new kind with its sounds and smoke; a ready-made building
     // (buyUnit) goes only on an empty cell.
-    void ChangeJianzhu(GameUnit& unit, 建筑 jianzhu, bool buyUnit);
+    void ChangeJianzhu(const GameManager& game, GameUnit& unit, 建筑 jianzhu, bool buyUnit);
     // Replaces the kind and the building object and stores the cell, flushed.
-    void changeJianZhu(GameUnit& unit, 建筑 jianzhu);
+    void changeJianZhu(const GameManager& game, GameUnit& unit, 建筑 jianzhu);
     // The shovel: empties the cell and lets every big building check its group.
     void DestroyJianzhu(GameUnit& unit);
     // Places an animal on an empty cell.
@@ -97,8 +100,8 @@ class GamePosUnit : public engine::Behaviour {
     void playOnce(const std::string& path) const;
     void showSmoke(GameUnit& unit);
     void cheerAround(engine::Object& anchor);
-    void storeCell(const GameUnit& unit, const std::string& text);
-    engine::Object* placeTemplate(const std::string& path, engine::Object& parent);
+    // Writes the cell's entry of the map `game` has open.
+    void storeCell(const GameManager& game, const GameUnit& unit, const std::string& text);
 };
 
 }  // namespace town

@@ -6,7 +6,6 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/core/game_manager.h"
 
 namespace town {
 
@@ -34,8 +33,7 @@ void GameUnit::SetValue(int x_, int y_) {
     auto* target = dynamic_cast<engine::Image*>(button->targetGraphic.get());
     if (!target) target = picture;
     if (target) target->alphaHitTestMinimumThreshold = kTapOpacity;
-    button->onClick.addListener(engine::weakCall(
-        *this, [](GameUnit& unit) { GameManager::Of(unit.context()).ChangeJianzhu(unit); }));
+    button->onClick.addListener(engine::weakCall(*this, &GameUnit::tapped));
 }
 
 void GameUnit::OpenMage() {
@@ -46,10 +44,6 @@ void GameUnit::CloseMage() {
     engine::Image* picture = image();
     auto* resources = context().findSingle<engine::Resources>();
     if (picture && resources) picture->sprite = resources->sprite(kTransparentGrass);
-}
-
-void GameUnit::DesUnit() {
-    if (engine::Object* unit = setUnit.get()) unit->destroy();
 }
 
 void GameUnit::visitFields(engine::FieldVisitor& v) {

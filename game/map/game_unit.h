@@ -35,14 +35,15 @@ class GameUnit : public engine::Behaviour {
 
     // Takes the address, empties the record, remembers the ground picture and
     // wires the cell's button: taps count only where the picture is at least
-    // 5 % opaque, and a tap goes to GameManager::ChangeJianzhu.
+    // 5 % opaque, and a tap calls tapped().
     void SetValue(int x, int y);
+    // The cell's tap: hands the cell to GameManager::ChangeJianzhu. Defined
+    // in cell_editing.cpp with every later step of the tap.
+    void tapped();
     // Shows the ground picture again (a road or water tile left the cell).
     void OpenMage();
     // Hides it behind the transparent grass (a road or water tile arrived).
     void CloseMage();
-    // Destroys the building object.
-    void DesUnit();
 
     void visitFields(engine::FieldVisitor& v) override;
 

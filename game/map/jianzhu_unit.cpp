@@ -67,10 +67,10 @@ void JianzhuUnit::SetBuyUnit() {}
 void JianzhuUnit::onTap() {
     if (isAnimal) {
         playRandomTapSound();
-        GameManager::Main().animal = animal;
+        GameManager::Of(context()).animal = animal;
     } else {
         playEffect("按钮音效/" + toText(yuansu));
-        GameManager::Main().selectnow = yuansu;
+        GameManager::Of(context()).selectnow = yuansu;
     }
     markChosen();
 }
@@ -80,7 +80,7 @@ void JianzhuUnit::playRandomTapSound() {
 }
 
 void JianzhuUnit::markChosen() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     if (JianzhuUnit* previous = game.lastselectjianzhuunit.get()) previous->CloseSelect();
     OpenSelect();
     game.lastselectjianzhuunit = engine::Handle<JianzhuUnit>(this);

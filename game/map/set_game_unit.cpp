@@ -15,7 +15,7 @@ GameUnit* SetGameUnit::unitAt(int x, int y) const {
 }
 
 void SetGameUnit::awake() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     game.gameunit = engine::Handle<SetGameUnit>(this);
     GameUnits = CellArray<engine::Handle<GameUnit>>(game.MapSize);
     for (int x = 0; x < GameUnits.size(); ++x) {

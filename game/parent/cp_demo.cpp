@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "game/parent/cp_manager.h"
 #include "game/parent/loading_cp.h"
 
@@ -16,12 +17,8 @@ void CPDemo::visitFields(engine::FieldVisitor& v) {
 }
 
 void CPDemo::start() {
-    engine::Handle<CPDemo> self(this);
-    auto wire = [self](engine::Button* button, void (*action)(CPDemo&)) {
-        if (!button) return;
-        button->onClick.addListener([self, action] {
-            if (CPDemo* demo = self.get()) action(*demo);
-        });
+    auto wire = [this](engine::Button* button, void (*action)(CPDemo&)) {
+        if (button) button->onClick.addListener(engine::weakCall(*this, action));
     };
     wire(btnTest.get(), [](CPDemo& d) { d.StartTest(); });
     wire(btnOpening.get(), [](CPDemo& d) {

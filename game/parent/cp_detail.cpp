@@ -5,6 +5,7 @@
 #include "engine/core/context.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/platform/app_info.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
@@ -24,11 +25,9 @@ void CPDetail::visitFields(engine::FieldVisitor& v) {
 }
 
 void CPDetail::start() {
-    engine::Handle<CPDetail> self(this);
     if (engine::Button* close = btnClose.get()) {
-        close->onClick.addListener([self] {
-            if (CPDetail* page = self.get()) page->object().setActive(false);
-        });
+        close->onClick.addListener(
+            engine::weakCall(*this, [](CPDetail& page) { page.object().setActive(false); }));
     }
     const ConfigData& data = CPNSData::Get(context()).config.config;
     auto tile = [&](engine::Button* button, const char* event, const GameItem& game,
@@ -36,12 +35,10 @@ void CPDetail::start() {
         if (!button) return;
         const std::string link = game.link;
         const std::string text = event;
-        button->onClick.addListener([self, link, text] {
-            CPDetail* page = self.get();
-            if (!page) return;
-            CPNSData::LogEvent(page->context(), text);
-            OpenBehindGate(page->context(), link);
-        });
+        button->onClick.addListener(engine::weakCall(*this, [link, text](CPDetail& page) {
+            CPNSData::LogEvent(page.context(), text);
+            OpenBehindGate(page.context(), link);
+        }));
         CPManager* manager = CPManager::Instance();
         if (!manager) return;
         request = manager->AppendIcon(game.icon);
@@ -94,14 +91,12 @@ void CPDetail::Show() {
     engine::Vec3 at = panel->transform().localPosition();
     at.y = -screenHeight / 2;
     panel->transform().setLocalPosition(at);
-    engine::Handle<CPDetail> self(this);
     context()
         .single<engine::TweenManager>()
         .localMoveY(*panel, kRestingY, kSlideSeconds)
-        .onComplete([self] {
-            CPDetail* page = self.get();
-            if (page && page->btnClose.get()) page->btnClose->object().setActive(true);
-        });
+        .onComplete(engine::weakCall(*this, [](CPDetail& page) {
+            if (engine::Button* close = page.btnClose.get()) close->object().setActive(true);
+        }));
 }
 
 }  // namespace town::CPNS

@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/button.h"
 #include "game/parent/cp_data.h"
 #include "game/parent/links.h"
@@ -16,12 +17,8 @@ void CPItem::visitFields(engine::FieldVisitor& v) {
 }
 
 void CPItem::start() {
-    engine::Handle<CPItem> self(this);
-    if (auto* button = object().getComponent<engine::Button>()) {
-        button->onClick.addListener([self] {
-            if (CPItem* item = self.get()) item->Click();
-        });
-    }
+    if (auto* button = object().getComponent<engine::Button>())
+        button->onClick.addListener(engine::weakCall(*this, &CPItem::Click));
     started = true;
 }
 
@@ -52,12 +49,10 @@ void CPItem::requestIcon() {
     CPManager* manager = CPManager::Instance();
     if (!manager) return;
     iconItem = manager->AppendIcon(iconUrl);
-    engine::Handle<CPItem> self(this);
-    waits_.wait(iconItem, [self](engine::SpriteRef sprite) {
-        CPItem* item = self.get();
-        if (!item || !sprite) return;
-        if (engine::Image* image = item->icon.get()) image->sprite = sprite;
-    });
+    const auto show = [](CPItem& item, engine::SpriteRef sprite) {
+        if (engine::Image* image = item.icon.get(); image && sprite) image->sprite = sprite;
+    };
+    waits_.wait(iconItem, engine::weakCall(*this, show));
 }
 
 void CPItem::Click() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/net/http_client.h"
 #include "engine/net/query_url.h"
 #include "engine/platform/app_info.h"
@@ -46,10 +47,8 @@ void CPManager::awake() {
 }
 
 void CPManager::start() {
-    engine::Handle<CPManager> self(this);
-    logSubscription = CPNSData::Get(context()).OnLogEvent.add([self](const std::string& text) {
-        if (CPManager* manager = self.get()) manager->OnLogEvent(text);
-    });
+    logSubscription =
+        CPNSData::Get(context()).OnLogEvent.add(engine::weakCall(*this, &CPManager::OnLogEvent));
 }
 
 void CPManager::OnLogEvent(const std::string& text) {

@@ -3,6 +3,7 @@
 #include "engine/core/context.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/image.h"
 #include "game/parent/cp_data.h"
 #include "game/parent/cp_item.h"
@@ -30,23 +31,18 @@ void CPStartPage::visitFields(engine::FieldVisitor& v) {
 }
 
 void CPStartPage::start() {
-    engine::Handle<CPStartPage> self(this);
     if (engine::Button* hot = btnHot.get()) {
-        hot->onClick.addListener([self] {
-            CPStartPage* page = self.get();
-            if (!page) return;
-            CPNSData::LogEvent(page->context(), "弹窗推荐按钮点击次数");
+        hot->onClick.addListener(engine::weakCall(*this, [](CPStartPage& page) {
+            CPNSData::LogEvent(page.context(), "弹窗推荐按钮点击次数");
             if (CPManager* manager = CPManager::Instance()) manager->ShowRecDetail();
-        });
+        }));
         hot->object().setActive(false);
     }
     if (engine::Button* featured = btnFeatured.get()) {
-        featured->onClick.addListener([self] {
-            CPStartPage* page = self.get();
-            if (!page) return;
-            CPNSData::LogEvent(page->context(), "热门推荐按钮点击次数");
-            OpenBehindGate(page->context(), CPNSData::Get(page->context()).config.config.rec.link);
-        });
+        featured->onClick.addListener(engine::weakCall(*this, [](CPStartPage& page) {
+            CPNSData::LogEvent(page.context(), "热门推荐按钮点击次数");
+            OpenBehindGate(page.context(), CPNSData::Get(page.context()).config.config.rec.link);
+        }));
         featured->object().setActive(false);
     }
     if (engine::Object* tpl = itemTpl.get()) tpl->setActive(false);
@@ -55,9 +51,7 @@ void CPStartPage::start() {
         onConfigReady();
         return;
     }
-    readySubscription_ = config.OnReady.add([self] {
-        if (CPStartPage* page = self.get()) page->onConfigReady();
-    });
+    readySubscription_ = config.OnReady.add(engine::weakCall(*this, &CPStartPage::onConfigReady));
 }
 
 void CPStartPage::onDestroy() {
@@ -73,21 +67,19 @@ void CPStartPage::onConfigReady() {
     if (!manager) return;
     manager->ShowRecDetail();
     const ConfigData& data = CPNSData::Get(context()).config.config;
-    engine::Handle<CPStartPage> self(this);
-
     featureIconItem = manager->AppendIcon(data.rec.icon);
-    waits_.wait(featureIconItem, [self](engine::SpriteRef sprite) {
-        CPStartPage* page = self.get();
-        if (page && sprite) showWithPicture(page->btnFeatured.get(), sprite);
-    });
+    waits_.wait(featureIconItem,
+                engine::weakCall(*this, [](CPStartPage& page, engine::SpriteRef sprite) {
+                    if (sprite) showWithPicture(page.btnFeatured.get(), sprite);
+                }));
     if (data.hoticon.empty()) {
         showWithPicture(btnHot.get(), nullptr);
     } else {
         hotIconItem = manager->AppendIcon(data.hoticon);
-        waits_.wait(hotIconItem, [self](engine::SpriteRef sprite) {
-            CPStartPage* page = self.get();
-            if (page && sprite) showWithPicture(page->btnHot.get(), sprite);
-        });
+        waits_.wait(hotIconItem,
+                    engine::weakCall(*this, [](CPStartPage& page, engine::SpriteRef sprite) {
+                        if (sprite) showWithPicture(page.btnHot.get(), sprite);
+                    }));
     }
     engine::Object* tpl = itemTpl.get();
     engine::Object* container = itemContainer.get();

@@ -1,17 +1,16 @@
 #include "game/parent/for_parents.h"
 
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 
 namespace town::CPNS {
 
 void ForParents::visitFields(engine::FieldVisitor& v) { v.visit("btnHome", btnHome); }
 
 void ForParents::start() {
-    engine::Handle<ForParents> self(this);
     if (engine::Button* home = btnHome.get()) {
-        home->onClick.addListener([self] {
-            if (ForParents* page = self.get()) page->object().setActive(false);
-        });
+        home->onClick.addListener(
+            engine::weakCall(*this, [](ForParents& page) { page.object().setActive(false); }));
     }
 }
 

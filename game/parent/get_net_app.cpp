@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/net/http_client.h"
 #include "engine/net/query_url.h"
 #include "engine/platform/app_info.h"
@@ -30,10 +31,8 @@ std::string stringOf(const nlohmann::json& object, const char* key) {
 void NetApp::SetClick(const std::string& url) {
     auto* button = object().getComponent<engine::Button>();
     if (!button) return;
-    engine::Handle<NetApp> self(this);
-    button->onClick.addListener([self, url] {
-        if (NetApp* app = self.get()) OpenBehindGate(app->context(), url, false);
-    });
+    button->onClick.addListener(
+        engine::weakCall(*this, [url](NetApp& app) { OpenBehindGate(app.context(), url, false); }));
 }
 
 void NetApp::SetTexture(std::shared_ptr<engine::Bitmap> texture) {

@@ -1,6 +1,7 @@
 #include "game/parent/link_button.h"
 
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/button.h"
 #include "game/parent/links.h"
 
@@ -12,14 +13,13 @@ void LinkButton::visitFields(engine::FieldVisitor& v) {
 }
 
 void LinkButton::start() {
-    engine::Handle<LinkButton> self(this);
     if (auto* button = object().getComponent<engine::Button>()) {
-        button->onClick.addListener([self] {
-            LinkButton* b = self.get();
-            if (!b) return;
-            if (b->behindGate) OpenBehindGate(b->context(), b->link, false);
-            else OpenURL(b->context(), b->link);
-        });
+        button->onClick.addListener(engine::weakCall(*this, [](LinkButton& b) {
+            if (b.behindGate)
+                OpenBehindGate(b.context(), b.link, false);
+            else
+                OpenURL(b.context(), b.link);
+        }));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/net/http_client.h"
 #include "engine/net/query_url.h"
 #include "engine/platform/app_info.h"
@@ -126,12 +127,10 @@ void LoadingCpItemView::visitFields(engine::FieldVisitor& v) {
 }
 
 void LoadingCpItemView::start() {
-    engine::Handle<LoadingCpItemView> self(this);
     if (engine::Button* button = btn.get()) {
-        button->onClick.addListener([self] {
-            LoadingCpItemView* view = self.get();
-            if (view && !view->link.empty()) town::CPNS::OpenBehindGate(view->context(), view->link);
-        });
+        button->onClick.addListener(engine::weakCall(*this, [](LoadingCpItemView& view) {
+            if (!view.link.empty()) town::CPNS::OpenBehindGate(view.context(), view.link);
+        }));
     }
 }
 
@@ -151,13 +150,11 @@ void LoadingCpItemView::SetData(std::shared_ptr<LoadingCPDataItem> item) {
         if (engine::Image* image = icon.get()) image->sprite = dataSource->icon;
         return;
     }
-    engine::Handle<LoadingCpItemView> self(this);
-    subscription_ = dataSource->OnIconReady.add([self](LoadingCPDataItem&, engine::SpriteRef sprite) {
-        LoadingCpItemView* view = self.get();
-        if (!view) return;
-        view->leaveSource();
-        if (engine::Image* image = view->icon.get()) image->sprite = sprite;
-    });
+    subscription_ = dataSource->OnIconReady.add(engine::weakCall(
+        *this, [](LoadingCpItemView& view, LoadingCPDataItem&, engine::SpriteRef sprite) {
+            view.leaveSource();
+            if (engine::Image* image = view.icon.get()) image->sprite = sprite;
+        }));
 }
 
 // ---- LoadingCP ----
@@ -181,10 +178,7 @@ void LoadingCP::start() {
         fill();
         return;
     }
-    engine::Handle<LoadingCP> self(this);
-    subscription_ = manager.OnReady.add([self] {
-        if (LoadingCP* view = self.get()) view->fill();
-    });
+    subscription_ = manager.OnReady.add(engine::weakCall(*this, &LoadingCP::fill));
 }
 
 void LoadingCP::onDestroy() {

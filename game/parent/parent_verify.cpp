@@ -7,6 +7,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/tween/tween_manager.h"
 
 namespace town::CPNS {
@@ -25,7 +26,6 @@ void ParentVerify::visitFields(engine::FieldVisitor& v) {
 }
 
 void ParentVerify::start() {
-    engine::Handle<ParentVerify> self(this);
     if (engine::Object* row = options.get()) {
         for (std::size_t j = 0; j < row->childCount(); ++j) {
             engine::Button* button = row->child(j)->getComponent<engine::Button>();
@@ -34,15 +34,12 @@ void ParentVerify::start() {
                                       " has no button");
                 continue;
             }
-            button->onClick.addListener([self, j] {
-                if (ParentVerify* gate = self.get()) gate->OnOption(static_cast<int>(j));
-            });
+            button->onClick.addListener(
+                engine::weakCall(*this, &ParentVerify::OnOption, static_cast<int>(j)));
         }
     }
     if (engine::Button* back = btnBack.get()) {
-        back->onClick.addListener([self] {
-            if (ParentVerify* gate = self.get()) gate->close(false);
-        });
+        back->onClick.addListener(engine::weakCall(*this, &ParentVerify::close, false));
     }
 }
 
@@ -119,10 +116,7 @@ void ParentVerify::OnOption(int j) {
     }
     engine::Text* answer = answerTxt.get();
     engine::Object* row = answer ? answer->object().parent() : nullptr;
-    engine::Handle<ParentVerify> self(this);
-    auto again = [self] {
-        if (ParentVerify* gate = self.get()) gate->CreateQ();
-    };
+    auto again = engine::weakCall(*this, &ParentVerify::CreateQ);
     if (!row) {
         again();
         return;

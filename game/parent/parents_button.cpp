@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/button.h"
 #include "game/parent/cp_manager.h"
 
@@ -13,10 +14,7 @@ void ParentsButton::start() {
         context().log().error("ParentsButton: " + object().name() + " has no button");
         return;
     }
-    engine::Handle<ParentsButton> self(this);
-    button->onClick.addListener([self] {
-        if (ParentsButton* parents = self.get()) parents->Open();
-    });
+    button->onClick.addListener(engine::weakCall(*this, &ParentsButton::Open));
 }
 
 void ParentsButton::Open() {

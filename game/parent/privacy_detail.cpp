@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/tween/tween_manager.h"
 #include "game/host/zuno_utils.h"
 #include "game/parent/cp_data.h"
@@ -20,23 +21,17 @@ void PrivacyDetail::visitFields(engine::FieldVisitor& v) {
 
 void PrivacyDetail::start() {
     if (privacyLink.empty()) privacyLink = PromoHosts::webPage(context(), kDefaultPrivacyPath);
-    engine::Handle<PrivacyDetail> self(this);
     if (engine::Button* accept = btnAccept.get()) {
-        accept->onClick.addListener([self] {
-            if (PrivacyDetail* page = self.get()) page->object().setActive(false);
-        });
+        accept->onClick.addListener(
+            engine::weakCall(*this, [](PrivacyDetail& page) { page.object().setActive(false); }));
     }
     if (engine::Button* decline = btnDicline.get()) {
-        decline->onClick.addListener([self] {
-            if (PrivacyDetail* page = self.get()) page->Decline();
-        });
+        decline->onClick.addListener(engine::weakCall(*this, &PrivacyDetail::Decline));
     }
     if (engine::Button* privacy = btnPrivacy.get()) {
-        privacy->onClick.addListener([self] {
-            PrivacyDetail* page = self.get();
-            if (page && !page->privacyLink.empty())
-                OpenBehindGate(page->context(), page->privacyLink, false);
-        });
+        privacy->onClick.addListener(engine::weakCall(*this, [](PrivacyDetail& page) {
+            if (!page.privacyLink.empty()) OpenBehindGate(page.context(), page.privacyLink, false);
+        }));
     }
 }
 

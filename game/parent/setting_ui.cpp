@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/input/input.h"
 #include "engine/resources/object_builder.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -46,12 +47,8 @@ void SettingUI::start() {
     if (engine::Object* menu = menuObj.get()) vg = menu->getComponent<engine::VerticalLayoutGroup>();
     if (privacyUrl.empty())
         privacyUrl = PromoHosts::webPage(context(), PrivacyDetail::kDefaultPrivacyPath);
-    engine::Handle<SettingUI> self(this);
-    auto wire = [self](engine::Button* button, void (*action)(SettingUI&)) {
-        if (!button) return;
-        button->onClick.addListener([self, action] {
-            if (SettingUI* menu = self.get()) action(*menu);
-        });
+    auto wire = [this](engine::Button* button, void (*action)(SettingUI&)) {
+        if (button) button->onClick.addListener(engine::weakCall(*this, action));
     };
     wire(btnSetting.get(), [](SettingUI& s) {
         CPNSData::LogEvent(s.context(), "设置按钮的点击次数");

@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/ui/button.h"
 #include "game/parent/cp_data.h"
 #include "game/parent/hosts.h"
@@ -18,12 +19,8 @@ void yszc::start() {
     const bool chinese = CPNSData::IsZh(context());
     if (engine::Object* label = zh.get()) label->setActive(chinese);
     if (engine::Object* label = en.get()) label->setActive(!chinese);
-    engine::Handle<yszc> self(this);
-    if (auto* button = object().getComponent<engine::Button>()) {
-        button->onClick.addListener([self] {
-            if (yszc* link = self.get()) link->Click();
-        });
-    }
+    if (auto* button = object().getComponent<engine::Button>())
+        button->onClick.addListener(engine::weakCall(*this, &yszc::Click));
 }
 
 void yszc::Click() {

@@ -65,7 +65,7 @@ void SelectButton::SetDeleteMap(int number) {
 }
 
 void SelectButton::DeleteMap(engine::Context& context, int number) {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context);
     const int count = game.mapnumber();
     if (number < 1 || number > count) {
         context.log().error("No map in slot " + std::to_string(number) + " of " +

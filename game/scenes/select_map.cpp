@@ -42,8 +42,8 @@ int& SelectMap::selectIndex() {
     return InterstitialCounters::of(engine::Context::current()).selectIndex;
 }
 
-std::string SelectMap::NewMapName() {
-    const std::vector<OnFile>& saved = GameManager::Main().file;
+std::string SelectMap::NewMapName(const GameManager& game) {
+    const std::vector<OnFile>& saved = game.file;
     for (int i = 1;; ++i) {
         const std::string name = "map_" + std::to_string(i);
         const bool taken = std::any_of(saved.begin(), saved.end(),
@@ -59,7 +59,7 @@ float SelectMap::CoverScale(engine::Vec2 frame, engine::Vec2 thumbnail) {
 
 void SelectMap::visitFields(engine::FieldVisitor& v) { v.visit("map", map); }
 
-void SelectMap::awake() { GameManager::Main().SetMapFlie(); }
+void SelectMap::awake() { GameManager::Of(context()).SetMapFlie(); }
 
 void SelectMap::start() {
     if (AudioManager* audio = AudioManager::Main())
@@ -72,7 +72,7 @@ void SelectMap::start() {
         context().log().error("Map list has no back button: it cannot be left");
     }
 
-    const int count = GameManager::Main().mapnumber();
+    const int count = GameManager::Of(context()).mapnumber();
     map.clear();
     for (int slot = 1; slot <= kSlots; ++slot) {
         engine::Object* frame = object().find("map_" + std::to_string(slot));
@@ -105,9 +105,9 @@ void SelectMap::placeNewMapButton(engine::Object& frame) {
 void SelectMap::showMap(engine::Object& card, int index) {
     engine::Object* frame = card.child(0);
     engine::Object* remove = card.child(1);
-    const std::vector<OnFile>& saved = GameManager::Main().file;
-    const bool shown =
-        index < GameManager::Main().mapnumber() && index < static_cast<int>(saved.size());
+    const GameManager& game = GameManager::Of(context());
+    const std::vector<OnFile>& saved = game.file;
+    const bool shown = index < game.mapnumber() && index < static_cast<int>(saved.size());
     if (!shown) {
         if (remove) remove->setActive(false);
         return;
@@ -132,10 +132,10 @@ void SelectMap::showMap(engine::Object& card, int index) {
 
 void SelectMap::newMap() {
     playRandomTapSound(context());
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     const int count = game.mapnumber() + 1;
     game.mapnumber(count);
-    game.mapname = NewMapName();
+    game.mapname = NewMapName(game);
     prefs::setString(context(), "Map_Number_" + std::to_string(count), game.mapname);
     // On disk before the game screen writes the new map's thumbnail.
     prefs::flush(context());

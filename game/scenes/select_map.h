@@ -22,6 +22,8 @@ class Object;
 
 namespace town {
 
+class GameManager;
+
 class SelectMap : public engine::Behaviour {
     ENGINE_COMPONENT(SelectMap)
   public:
@@ -34,8 +36,8 @@ class SelectMap : public engine::Behaviour {
     static int& selectIndex();
 
     // The name a new map gets: the smallest "map_" + i, i >= 1, that no
-    // saved map has.
-    static std::string NewMapName();
+    // saved map of `game` has.
+    static std::string NewMapName(const GameManager& game);
     // Scales a thumbnail (already at its native size) so that it covers its
     // frame: by the larger of the width and the height ratio.
     static float CoverScale(engine::Vec2 frame, engine::Vec2 thumbnail);

@@ -33,7 +33,7 @@ void StartGame::visitFields(engine::FieldVisitor& v) {
 }
 
 void StartGame::start() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     context().log().info("DOinit");
     if (!game.secondtGame) engine::instantiateTemplate(context(), "AudioManager", nullptr);
     if (AudioManager* audio = AudioManager::Main())
@@ -53,7 +53,7 @@ void StartGame::start() {
 void StartGame::showLogo() {
     logo_cn = childNamed(object(), "logo_cn");
     logo_en = childNamed(object(), "logo_en");
-    engine::Object* hidden = GameManager::Main().ischinese() ? logo_en.get() : logo_cn.get();
+    engine::Object* hidden = GameManager::Of(context()).ischinese() ? logo_en.get() : logo_cn.get();
     if (hidden) hidden->setActive(false);
 }
 
@@ -70,7 +70,7 @@ void StartGame::pulsePlayButton() {
 }
 
 void StartGame::Play() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     Analytics::Main().LogEvent("开始游戏");
     if (game.FirstOpenGame()) {
         game.FirstOpenGame(false);

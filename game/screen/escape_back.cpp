@@ -13,7 +13,8 @@ void EscapeBack::start() {
 
 void EscapeBack::update() {
     engine::Button* target = button.get();
-    if (!target || !target->object().activeInHierarchy() || !GameManager::Main().ispc()) return;
+    if (!target || !target->object().activeInHierarchy()) return;
+    if (!GameManager::Of(context()).ispc()) return;
     if (context().single<engine::Input>().keyDown(engine::Key::Escape)) target->press();
 }
 

@@ -88,7 +88,7 @@ void GameUIController::visitFields(engine::FieldVisitor& v) {
 
 void GameUIController::start() {
     findFields();
-    GameManager::Main().selectanimal = false;
+    GameManager::Of(context()).selectanimal = false;
     hideClosedStates();
     takeTabFlagsFromLayout();
     limitTapsToOpaquePixels();
@@ -152,7 +152,7 @@ void GameUIController::takeTabFlagsFromLayout() {
         setTabFlag(tab, open);
         anyOpen = anyOpen || open;
     }
-    GameManager::Main().animalCanTalk = !anyOpen;
+    GameManager::Of(context()).animalCanTalk = !anyOpen;
 }
 
 // The palette buttons are new, so none shows a choice. The element chosen
@@ -160,7 +160,7 @@ void GameUIController::takeTabFlagsFromLayout() {
 // ready-made building chosen last are forgotten, as their buttons show
 // nothing chosen either.
 void GameUIController::markRememberedElement() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     game.animal.clear();
     game.selectBuyUnit.clear();
     engine::Object* elements = selectButton_jianzhu.get();
@@ -278,7 +278,7 @@ engine::Handle<engine::Object>& GameUIController::page(Tab tab) {
 }
 
 void GameUIController::setTabFlag(Tab tab, bool open) {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     switch (tab) {
         case Tab::jianzhu:
             game.selectjianzhu = open;
@@ -329,7 +329,7 @@ void GameUIController::openTab(Tab tab) {
         UnitManager::Main().Domove(*panel, kPanelOpen, kSlideSeconds);
         showPage(tab);
     }
-    GameManager::Main().animalCanTalk = false;
+    GameManager::Of(context()).animalCanTalk = false;
     for (Tab each : {Tab::jianzhu, Tab::renwu, Tab::buy}) {
         showTabState(each, each == tab);
         setTabFlag(each, each == tab);
@@ -338,7 +338,7 @@ void GameUIController::openTab(Tab tab) {
 
 void GameUIController::closeTab(Tab tab) {
     playEffect("按钮音效/收起");
-    GameManager::Main().animalCanTalk = true;
+    GameManager::Of(context()).animalCanTalk = true;
     if (engine::Object* panel = diban.get())
         UnitManager::Main().Domove(*panel, kPanelClosed, kSlideSeconds);
     showTabState(tab, false);
@@ -365,7 +365,7 @@ void GameUIController::turnWeather(Weather next) {
     if (!weatherbuttoncanclick) return;
     weatherbuttoncanclick = false;
     playRandomTapSound(context());
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     startCoroutine(game.Wait(kWeatherLockSeconds, engine::weakCall(*this, [](GameUIController& c) {
                                  c.weatherbuttoncanclick = true;
                              })));

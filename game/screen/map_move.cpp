@@ -52,7 +52,7 @@ void MapMove::start() {
 void MapMove::update() {
     engine::Camera* lens = camera.get();
     if (!lens) return;
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     if (game.GetDoubleClick()) beginPinch();
     if (game.GetDoubleClickUp()) endPinch(*lens);
     if (!pinch(*lens)) return;
@@ -83,7 +83,7 @@ void MapMove::endPinch(engine::Camera& lens) {
     const engine::Touch& second = input.touch(1);
     if (lastFrame(first) && lastFrame(second)) {
         mapmove = false;
-        GameManager::Main().canchange = true;
+        GameManager::Of(context()).canchange = true;
     }
     // The pan goes on from the finger that stays, without a jump.
     lastclickpos = lastFrame(first) ? second.position : first.position;
@@ -91,7 +91,7 @@ void MapMove::endPinch(engine::Camera& lens) {
 }
 
 bool MapMove::pinch(engine::Camera& lens) {
-    if (!GameManager::Main().GetDoubleClickAlways()) return true;
+    if (!GameManager::Of(context()).GetDoubleClickAlways()) return true;
     const engine::Input& input = inputOf(context());
     const engine::Touch& first = input.touch(0);
     const engine::Touch& second = input.touch(1);
@@ -109,7 +109,7 @@ bool MapMove::pinch(engine::Camera& lens) {
 }
 
 bool MapMove::press(engine::Camera& lens) {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     const engine::Vec3 pointer = game.GetNumPos();
     engine::Canvas* ui = canvas.get();
     if (auto local =
@@ -124,7 +124,7 @@ bool MapMove::press(engine::Camera& lens) {
 }
 
 void MapMove::pan(engine::Camera& lens) {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     const engine::Vec3 p = game.GetNumPos();
     nextpos = lastmappos + (lastclickpos - p) / kPixelsPerUnit;
     const engine::Vec3 at = lens.transform().position();

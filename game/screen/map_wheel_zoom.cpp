@@ -15,7 +15,7 @@ void MapWheelZoom::start() { camera = object().getComponent<engine::Camera>(); }
 void MapWheelZoom::update() {
     engine::Camera* lens = camera.get();
     const float wheel = context().single<engine::Input>().mouseWheel();
-    if (!lens || wheel == 0 || !GameManager::Main().ispc()) return;
+    if (!lens || wheel == 0 || !GameManager::Of(context()).ispc()) return;
     const float s = lens->orthographicSize;
     const float wanted = s - wheel * kUnitsPerNotch;
     if (wheel > 0 && s > MapMove::kMinSize) {

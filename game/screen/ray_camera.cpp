@@ -19,7 +19,7 @@ void RayCamera::visitFields(engine::FieldVisitor& v) {
 void RayCamera::start() { camera = object().getComponent<engine::Camera>(); }
 
 void RayCamera::update() {
-    GameManager& game = GameManager::Main();
+    GameManager& game = GameManager::Of(context());
     if (!game.GetClick() || !game.animalCanTalk) return;
     engine::Camera* lens = camera.get();
     auto* world = context().findSingle<engine::PhysicsWorld>();

@@ -31,15 +31,15 @@ constexpr const char* kDownMessage = "下侧道路展开错误，错误原因为
 // Small roads, big roads and tree-lined roads count as road for their
 // neighbours; stations, tunnels and petrol stations join only through
 // their own tile.
-bool holdsRoadKind(int x, int y) {
-    const GameUnit* record = CellRecord(x, y);
+bool holdsRoadKind(engine::Context& context, int x, int y) {
+    const GameUnit* record = CellRecord(context, x, y);
     if (!record) return false;
     return record->jianzhu == 建筑::小马路 || record->jianzhu == 建筑::大马路 ||
            record->jianzhu == 建筑::行道树;
 }
 
-bool holdsLiveTile(int x, int y) {
-    const RoadSpriteChange* tile = RoadSpriteChange::TileAt(x, y);
+bool holdsLiveTile(engine::Context& context, int x, int y) {
+    const RoadSpriteChange* tile = RoadSpriteChange::TileAt(context, x, y);
     return tile && !tile->isDestroy;
 }
 
@@ -54,8 +54,8 @@ void RoadSpriteChange::visitFields(engine::FieldVisitor& v) {
     v.visit("changeway", changeway);
 }
 
-RoadSpriteChange* RoadSpriteChange::TileAt(int x, int y) {
-    engine::Object* anchor = CellAnchor(x, y);
+RoadSpriteChange* RoadSpriteChange::TileAt(engine::Context& context, int x, int y) {
+    engine::Object* anchor = CellAnchor(context, x, y);
     return anchor ? anchor->getComponentInChildren<RoadSpriteChange>() : nullptr;
 }
 
@@ -65,7 +65,7 @@ void RoadSpriteChange::awake() {
     x = cell->x;
     y = cell->y;
     placed_ = true;
-    if (const GameUnit* record = CellRecord(x, y)) jianzhu = record->jianzhu;
+    if (const GameUnit* record = CellRecord(context(), x, y)) jianzhu = record->jianzhu;
 }
 
 void RoadSpriteChange::start() {
@@ -74,13 +74,14 @@ void RoadSpriteChange::start() {
         context().log().error(toText(jianzhu) + " at " + CellText(x, y) +
                               " could not be drawn: " + *failure);
     }
-    if (GameUnit* record = CellRecord(x, y)) record->CloseMage();
+    if (GameUnit* record = CellRecord(context(), x, y)) record->CloseMage();
 }
 
 RoadSpriteChange::Failure RoadSpriteChange::ChangeSprite(int i) {
     if (i <= 0 || !placed_) return std::nullopt;
-    road = RoadShapeFromSides(holdsRoadKind(x + 1, y), holdsRoadKind(x - 1, y),
-                              holdsRoadKind(x, y - 1), holdsRoadKind(x, y + 1));
+    engine::Context& c = context();
+    road = RoadShapeFromSides(holdsRoadKind(c, x + 1, y), holdsRoadKind(c, x - 1, y),
+                              holdsRoadKind(c, x, y - 1), holdsRoadKind(c, x, y + 1));
     refreshNeighbour(x, y - 1, i - 1, kLeftMessage);
     refreshNeighbour(x, y + 1, i - 1, kRightMessage);
     refreshNeighbour(x + 1, y, i - 1, kUpMessage);
@@ -94,13 +95,13 @@ RoadSpriteChange::Failure RoadSpriteChange::ChangeSprite(int i) {
 }
 
 void RoadSpriteChange::refreshNeighbour(int nx, int ny, int depth, const char* sideMessage) {
-    const int size = GameManager::Main().MapSize;
+    const int size = GameManager::Of(context()).MapSize;
     if (nx < 0 || ny < 0 || nx >= size || ny >= size) {
         context().log().error(std::string(sideMessage) + "cell " + CellText(nx, ny) +
                               " is outside the map");
         return;
     }
-    RoadSpriteChange* neighbour = TileAt(nx, ny);
+    RoadSpriteChange* neighbour = TileAt(context(), nx, ny);
     if (!neighbour) return;
     if (const Failure failure = neighbour->ChangeSprite(depth)) {
         context().log().error(std::string(sideMessage) + *failure);
@@ -109,8 +110,9 @@ void RoadSpriteChange::refreshNeighbour(int nx, int ny, int depth, const char* s
 
 RoadSpriteChange::Failure RoadSpriteChange::ChangeFromUnit() {
     if (!placed_) return std::nullopt;
-    road = RoadShapeFromSides(holdsLiveTile(x + 1, y), holdsLiveTile(x - 1, y),
-                              holdsLiveTile(x, y - 1), holdsLiveTile(x, y + 1));
+    engine::Context& c = context();
+    road = RoadShapeFromSides(holdsLiveTile(c, x + 1, y), holdsLiveTile(c, x - 1, y),
+                              holdsLiveTile(c, x, y - 1), holdsLiveTile(c, x, y + 1));
     if (!drawShape()) {
         return "no shape picture " + ShapePicture::PathOf(jianzhu, road) + " for the road at " +
                CellText(x, y);
@@ -127,12 +129,12 @@ void RoadSpriteChange::Destroy() {
                               " could not redraw on leaving: " + *failure);
     }
     removeCarsAround();
-    if (GameUnit* record = CellRecord(x, y)) record->OpenMage();
+    if (GameUnit* record = CellRecord(context(), x, y)) record->OpenMage();
 }
 
 void RoadSpriteChange::RoadChange(GameUnit& unit) {
     if (!placed_) return;
-    const 元素 tool = GameManager::Main().selectnow;
+    const 元素 tool = GameManager::Of(context()).selectnow;
     switch (tool) {
         case 元素::建筑元素:
             if (IsDeadEnd(road)) convertToUnit(unit, 建筑::车站, tool);
@@ -153,7 +155,7 @@ void RoadSpriteChange::RoadChange(GameUnit& unit) {
 
 void RoadSpriteChange::convertToUnit(GameUnit& unit, 建筑 kind, 元素 tool) {
     jianzhu = kind;
-    if (GameUnit* record = CellRecord(x, y)) record->jianzhu = kind;
+    if (GameUnit* record = CellRecord(context(), x, y)) record->jianzhu = kind;
 
     // The tile's first child keeps its place on screen while the tile's
     // rectangle takes the new picture's anchors, pivot and size.
@@ -164,9 +166,9 @@ void RoadSpriteChange::convertToUnit(GameUnit& unit, 建筑 kind, 元素 tool) {
     if (first) first->setParentKeepWorld(&object());
 
     showEffect(tool);
-    prefs::setString(context(), CellKey(GameManager::Main().mapname, unit.x, unit.y), toText(kind));
-    prefs::setString(context(), RoadPosKey(GameManager::Main().mapname, unit.x, unit.y),
-                     toText(road));
+    const std::string& map = GameManager::Of(context()).mapname;
+    prefs::setString(context(), CellKey(map, unit.x, unit.y), toText(kind));
+    prefs::setString(context(), RoadPosKey(map, unit.x, unit.y), toText(road));
     prefs::flush(context());
 
     // The overlay (station building, tunnel mouth, pumps) becomes the tile's sibling.
@@ -181,14 +183,15 @@ void RoadSpriteChange::convertToUnit(GameUnit& unit, 建筑 kind, 元素 tool) {
 
 void RoadSpriteChange::convertToTree(元素 tool) {
     jianzhu = 建筑::行道树;
-    if (GameUnit* record = CellRecord(x, y)) record->jianzhu = 建筑::行道树;
+    if (GameUnit* record = CellRecord(context(), x, y)) record->jianzhu = 建筑::行道树;
     showEffect(tool);
 
     const auto picture = ShapePicture::Load(context(), 建筑::行道树, road);
     engine::Object* overlay = picture ? picture->InstantiateOverlay(context(), object()) : nullptr;
     if (overlay) moveToAnchor(*overlay);
 
-    prefs::setString(context(), CellKey(GameManager::Main().mapname, x, y), toText(建筑::行道树));
+    prefs::setString(context(), CellKey(GameManager::Of(context()).mapname, x, y),
+                     toText(建筑::行道树));
     MarkDiscovered(context(), 建筑::行道树);
     prefs::flush(context());
 

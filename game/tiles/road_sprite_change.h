@@ -65,7 +65,7 @@ class RoadSpriteChange : public RoadTileBase {
     void start() override;
 
     // The first road tile (of any class) in the anchor of (x, y), or nullptr.
-    static RoadSpriteChange* TileAt(int x, int y);
+    static RoadSpriteChange* TileAt(engine::Context& context, int x, int y);
 
   protected:
     // Whether the tile found its cell on creation.

@@ -20,7 +20,7 @@ void RoadUnitSpriteChange::visitFields(engine::FieldVisitor& v) {
 RoadSpriteChange::Failure RoadUnitSpriteChange::ChangeSprite(int) {
     if (ret || !placed()) return std::nullopt;
     const std::string stored =
-        prefs::getString(context(), RoadPosKey(GameManager::Main().mapname, x, y));
+        prefs::getString(context(), RoadPosKey(GameManager::Of(context()).mapname, x, y));
     const auto shape = fromTextIgnoringCase<岔路>(stored);
     if (!shape)
         return "the stored shape \"" + stored + "\" of " + CellText(x, y) + " is no road shape";
@@ -58,7 +58,7 @@ RoadSpriteChange::Failure RoadUnitSpriteChange::notifyOpenRoad() {
     const auto opening = DeadEndOpening(road);
     if (!opening) return std::nullopt;
     const int ox = x + opening->dx, oy = y + opening->dy;
-    RoadSpriteChange* open = TileAt(ox, oy);
+    RoadSpriteChange* open = TileAt(context(), ox, oy);
     if (!open) return "no road tile in " + CellText(ox, oy) + " in front of " + CellText(x, y);
     return open->ChangeFromUnit();
 }
@@ -70,7 +70,7 @@ void RoadUnitSpriteChange::Destroy() {
                               " could not redraw on leaving: " + *failure);
     }
     removeCarsAround();
-    if (GameUnit* record = CellRecord(x, y)) record->OpenMage();
+    if (GameUnit* record = CellRecord(context(), x, y)) record->OpenMage();
 }
 
 }  // namespace town

@@ -15,13 +15,13 @@ constexpr int kAnchorSearchDepth = 2;
 
 }  // namespace
 
-GameUnit* CellRecord(int x, int y) {
-    const SetGameUnit* grid = GameManager::Main().gameunit.get();
+GameUnit* CellRecord(engine::Context& context, int x, int y) {
+    const SetGameUnit* grid = GameManager::Of(context).gameunit.get();
     return grid ? grid->unitAt(x, y) : nullptr;
 }
 
-engine::Object* CellAnchor(int x, int y) {
-    const GamePosUnit* grid = GameManager::Main().posunit.get();
+engine::Object* CellAnchor(engine::Context& context, int x, int y) {
+    const GamePosUnit* grid = GameManager::Of(context).posunit.get();
     return grid ? grid->anchorAt(x, y) : nullptr;
 }
 

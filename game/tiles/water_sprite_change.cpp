@@ -13,8 +13,8 @@ namespace town {
 
 namespace {
 
-bool holdsWater(int x, int y) {
-    const GameUnit* record = CellRecord(x, y);
+bool holdsWater(engine::Context& context, int x, int y) {
+    const GameUnit* record = CellRecord(context, x, y);
     return record && record->jianzhu == 建筑::水;
 }
 
@@ -27,8 +27,8 @@ void WaterSpriteChange::visitFields(engine::FieldVisitor& v) {
     v.visit("jianzhu", jianzhu);
 }
 
-WaterSpriteChange* WaterSpriteChange::TileAt(int x, int y) {
-    engine::Object* anchor = CellAnchor(x, y);
+WaterSpriteChange* WaterSpriteChange::TileAt(engine::Context& context, int x, int y) {
+    engine::Object* anchor = CellAnchor(context, x, y);
     return anchor ? anchor->getComponentInChildren<WaterSpriteChange>() : nullptr;
 }
 
@@ -38,26 +38,26 @@ void WaterSpriteChange::awake() {
     x = cell->x;
     y = cell->y;
     placed_ = true;
-    if (const GameUnit* record = CellRecord(x, y)) jianzhu = record->jianzhu;
+    if (const GameUnit* record = CellRecord(context(), x, y)) jianzhu = record->jianzhu;
 }
 
 void WaterSpriteChange::start() {
     if (!placed_) return;
     ChangeSprite(2);
-    if (GameUnit* record = CellRecord(x, y)) record->CloseMage();
+    if (GameUnit* record = CellRecord(context(), x, y)) record->CloseMage();
 }
 
 void WaterSpriteChange::ChangeSprite(int i) {
     if (i < 1 || !placed_) return;
     WaterNeighbours n;
-    n.left = holdsWater(x, y - 1);
-    n.right = holdsWater(x, y + 1);
-    n.down = holdsWater(x - 1, y);
-    n.up = holdsWater(x + 1, y);
-    n.upRight = holdsWater(x + 1, y + 1);
-    n.upLeft = holdsWater(x + 1, y - 1);
-    n.downLeft = holdsWater(x - 1, y - 1);
-    n.downRight = holdsWater(x - 1, y + 1);
+    n.left = holdsWater(context(), x, y - 1);
+    n.right = holdsWater(context(), x, y + 1);
+    n.down = holdsWater(context(), x - 1, y);
+    n.up = holdsWater(context(), x + 1, y);
+    n.upRight = holdsWater(context(), x + 1, y + 1);
+    n.upLeft = holdsWater(context(), x + 1, y - 1);
+    n.downLeft = holdsWater(context(), x - 1, y - 1);
+    n.downRight = holdsWater(context(), x - 1, y + 1);
     water = WaterShapeFromNeighbours(n);
     if (const auto failure = refreshNeighbours(n, i - 1)) {
         context().log().error("水展开错误，错误原因为：" + *failure);
@@ -74,7 +74,7 @@ std::optional<std::string> WaterSpriteChange::refreshNeighbours(const WaterNeigh
     };
     for (const auto& [isWater, cell] : order) {
         if (!isWater) continue;
-        WaterSpriteChange* neighbour = TileAt(cell.first, cell.second);
+        WaterSpriteChange* neighbour = TileAt(context(), cell.first, cell.second);
         if (!neighbour) return "no water tile in " + CellText(cell.first, cell.second);
         neighbour->ChangeSprite(depth);
     }
@@ -91,7 +91,7 @@ void WaterSpriteChange::draw() {
 
 void WaterSpriteChange::Destroy() {
     ChangeSprite(2);
-    if (GameUnit* record = CellRecord(x, y)) record->OpenMage();
+    if (GameUnit* record = CellRecord(context(), x, y)) record->OpenMage();
 }
 
 }  // namespace town

@@ -39,7 +39,7 @@ class WaterSpriteChange : public WaterTileBase {
     void start() override;
 
     // The first water tile in the anchor of (x, y), or nullptr.
-    static WaterSpriteChange* TileAt(int x, int y);
+    static WaterSpriteChange* TileAt(engine::Context& context, int x, int y);
 
   private:
     // The reason the refresh stopped, or none.

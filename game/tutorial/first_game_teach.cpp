@@ -2,6 +2,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/object.h"
+#include "engine/core/weak_call.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
@@ -69,7 +70,7 @@ void FirstGameTeach::Teach() {
 }
 
 void FirstGameTeach::loadLines() {
-    const std::string folder = GameManager::Main().ischinese() ? "Audio/cn/" : "Audio/en/";
+    const std::string folder = GameManager::Of(context()).ischinese() ? "Audio/cn/" : "Audio/en/";
     auto* resources = context().findSingle<engine::Resources>();
     clips.clear();
     for (int line = 0; line < kLineCount; ++line)
@@ -181,9 +182,7 @@ void FirstGameTeach::show(const std::string& name) {
 void FirstGameTeach::nextAfter(int line) {
     const engine::ClipRef& clip = clips[line];
     const float length = clip ? static_cast<float>(clip->lengthSeconds()) : 0;
-    UnitManager::Main().Wait(length, [self = engine::Handle<FirstGameTeach>(this)] {
-        if (FirstGameTeach* teach = self.get()) teach->Next();
-    });
+    UnitManager::Main().Wait(length, engine::weakCall(*this, &FirstGameTeach::Next));
 }
 
 void FirstGameTeach::nextOnTap(const std::string& overlay,
@@ -196,17 +195,16 @@ void FirstGameTeach::nextOnTap(const std::string& overlay,
         return;
     }
     const int step = index;
-    button->onClick.addListener([self = engine::Handle<FirstGameTeach>(this), canvas, step] {
-        FirstGameTeach* teach = self.get();
+    button->onClick.addListener(engine::weakCall(*this, [canvas, step](FirstGameTeach& teach) {
         // A step's button counts once: after its step the tutorial has moved on.
-        if (!teach || teach->index != step) return;
-        engine::Object* target = (teach->*canvas).get();
-        if (target && teach->ForwardTap(*target)) teach->Next();
-    });
+        if (teach.index != step) return;
+        engine::Object* target = (teach.*canvas).get();
+        if (target && teach.ForwardTap(*target)) teach.Next();
+    }));
 }
 
 bool FirstGameTeach::ForwardTap(engine::Object& canvas) {
-    engine::Object* hit = GameManager::Main().GetCanvasTouch(canvas);
+    engine::Object* hit = GameManager::Of(context()).GetCanvasTouch(canvas);
     engine::Button* button = hit ? hit->getComponentInParent<engine::Button>() : nullptr;
     if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) return false;
     button->press();

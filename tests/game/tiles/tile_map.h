@@ -95,11 +95,11 @@ class TileMap {
     }
     // The kind placed as cell editing places it (no sound, no smoke).
     void place(int x, int y, 建筑 kind) {
-        during([&] { grid().changeJianZhu(cell(x, y), kind); });
+        during([&] { grid().changeJianZhu(game, cell(x, y), kind); });
     }
     void placeAll(const std::vector<std::pair<int, int>>& at, 建筑 kind) {
         during([&] {
-            for (auto [x, y] : at) grid().changeJianZhu(cell(x, y), kind);
+            for (auto [x, y] : at) grid().changeJianZhu(game, cell(x, y), kind);
         });
     }
     // The kind as loading a stored map shows it: the record and the building
@@ -129,7 +129,7 @@ class TileMap {
     GameUnit& cell(int x, int y) { return *game.gameunit->unitAt(x, y); }
     engine::Object& anchor(int x, int y) { return *game.posunit->anchorAt(x, y); }
     GamePosUnit& grid() { return *game.posunit; }
-    RoadSpriteChange* tile(int x, int y) { return RoadSpriteChange::TileAt(x, y); }
+    RoadSpriteChange* tile(int x, int y) { return RoadSpriteChange::TileAt(context, x, y); }
     // The shape name of the road tile of (x, y), or "-" without one.
     std::string shape(int x, int y) {
         RoadSpriteChange* t = tile(x, y);

@@ -15,7 +15,7 @@ namespace {
 class WaterTilingTest : public testing::TileMapTest {
   protected:
     std::string water(int x, int y) {
-        WaterSpriteChange* tile = WaterSpriteChange::TileAt(x, y);
+        WaterSpriteChange* tile = WaterSpriteChange::TileAt(context, x, y);
         return tile ? toText(tile->water) : "-";
     }
     void expectWater(int x, int y, const std::string& shape) {

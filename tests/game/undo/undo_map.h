@@ -107,7 +107,7 @@ class UndoMap : public TileMap {
                 const std::string ground = groundPicture(x, y);
                 const 建筑 kind = cell(x, y).jianzhu;
                 if (kind == 建筑::空地 && shown.empty() && ground == "Sprite/Game/草地格") continue;
-                auto* water = WaterSpriteChange::TileAt(x, y);
+                auto* water = WaterSpriteChange::TileAt(context, x, y);
                 out.cells.push_back(anchor(x, y).name() + " " + toText(kind) + " [" + shown +
                                     " ] road=" + shape(x, y) + " water=" +
                                     (water ? toText(water->water) : "-") + " ground=" + ground);
