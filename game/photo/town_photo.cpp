@@ -28,10 +28,6 @@ constexpr float kSideMargin = 2.0f;
 constexpr float kBottomMargin = 1.2f;
 constexpr float kTopMargin = 3.0f;
 constexpr int kPhotoScale = 2;
-// Pixels drawn per frame while a photo is being taken (one band of rows):
-// a band costs a few milliseconds, where the whole photo at once would hold
-// up its frame for a visible moment.
-constexpr int kBandPixels = 256 * 1024;
 
 engine::Vec2 screenSize(engine::Context& context) {
     if (auto* render = context.findSingle<engine::RenderSystem>()) return render->screenSize();

@@ -31,6 +31,10 @@ class TownPhoto : public engine::Behaviour {
     ENGINE_COMPONENT(TownPhoto)
   public:
     static constexpr float kFlashSeconds = 0.4f;
+    // Pixels drawn per frame while a photo is being taken (a band of rows):
+    // a band costs a few milliseconds, where the whole photo at once holds up
+    // its frame for two frames' time or more (bench_photo).
+    static constexpr int kBandPixels = 256 * 1024;
     static constexpr const char* kFolderName = "Tiny Town";
     static constexpr const char* kShutterSound = "按钮音效/快门";
 
