@@ -2,7 +2,8 @@
 # Installs the build into a fresh temporary prefix and checks what the
 # freedesktop conventions ask of it: the binary runs headless from there and
 # finds its assets in the prefix, the desktop entry and the AppStream
-# metainfo validate, the icon is there at every hicolor size.
+# metainfo validate, the icon is there at every hicolor size; the manual
+# page, copyright and changelog are in place.
 #   install_test.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 
@@ -51,6 +52,15 @@ for size in 16 24 32 48 64 128 256 512; do
   dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
   [ "$dims" = "${size}x${size}" ] || fail "the ${size}px icon is $dims"
 done
+
+# The manual page and the package documents, compressed as Debian wants them.
+man="$prefix/share/man/man6/tinytown.6.gz"
+gzip -t "$man" 2>/dev/null || fail "no compressed manual page at $man"
+page=$(zcat "$man" 2>/dev/null || true)
+[[ "$page" == .TH\ TINYTOWN\ 6* ]] || fail "the manual page has no title line"
+[ -s "$prefix/share/doc/tinytown/copyright" ] || fail "no copyright file"
+changes=$(zcat "$prefix/share/doc/tinytown/changelog.gz" 2>/dev/null || true)
+[[ "$changes" == "tinytown ($version) "* ]] || fail "the changelog does not start with version $version"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
