@@ -61,9 +61,11 @@ class TextureManager {
 
     // The picture shown for a thumbnail that cannot be read.
     static std::shared_ptr<engine::Bitmap> Placeholder();
+    // The thumbnail file of the map named `path`; none (with an error line)
+    // for a name that is no map name or without a persistent data folder.
+    std::optional<std::filesystem::path> thumbnailFile(const std::string& path) const;
 
   private:
-    std::optional<std::filesystem::path> thumbnailFile(const std::string& path) const;
     void logFailures();
 
     engine::Context& context_;

@@ -9,6 +9,7 @@
 #include "game/base/map_name.h"
 #include "game/base/prefs.h"
 #include "game/core/game_manager.h"
+#include "game/undo/map_deletion.h"
 
 namespace town {
 
@@ -75,6 +76,7 @@ void SelectButton::DeleteMap(engine::Context& context, int number) {
     const std::string name = prefs::getString(context, slotKey(number));
     // Stored text names the keys written below: only a map name may.
     if (IsMapName(name)) {
+        MapDeletionUndo::of(context).keep(number, name);
         emptyCells(context, name, game.MapSize);
     } else {
         context.log().error("Slot " + std::to_string(number) + " holds \"" + name +

@@ -4,7 +4,9 @@
 // delete button deletes the map of its slot at once, without confirmation:
 // its 324 cells and road shapes are emptied, the later slots move down one
 // place, the map count drops and the store is flushed, and the list is
-// rebuilt. The map's thumbnail file and the discovery flags stay.
+// rebuilt. The map's thumbnail file and the discovery flags stay. What the
+// deletion removes is kept a while first, for the list's undo card
+// (game/undo/map_deletion.h).
 
 #include <string>
 

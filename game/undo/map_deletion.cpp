@@ -84,7 +84,7 @@ void MapDeletionUndo::restoreThumbnail(const Kept& kept) const {
     if (const auto failure = engine::safe_files::replace(*file, *kept.thumbnail,
                                                          engine::safe_files::Durability::Synced)) {
         context_.log().error("Thumbnail " + file->string() + " of restored map " + kept.name +
-                             " could not be written back: " + *failure);
+                             " could not be written back: " + failure->text);
     }
 }
 
