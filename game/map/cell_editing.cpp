@@ -2,9 +2,10 @@
 //
 // The cell is a GameUnit on a button of the cell grid. Its button's click
 // (engine/ui/button.cpp) runs the listener GameUnit::SetValue adds,
-// GameUnit::tapped, the first function below, which hands the cell to the
-// context's GameManager. Every later step of the tap is in this file too,
-// and steps 2 to 4 are given that GameManager rather than looking it up:
+// GameUnit::tapped (the first function of part 1 below), which hands the
+// cell to the context's GameManager. Every later step of the tap is in this
+// file too, and steps 2 to 4 are given that GameManager rather than looking
+// it up again:
 //
 // 1. GameManager::ChangeJianzhu takes nothing while a map drag holds taps,
 //    then decides by the open tab: an animal tab places the chosen animal
