@@ -161,6 +161,27 @@ TEST(EditHistory, AnUndoneFusionFusesNoMoreAndItsNeighboursReshapeBack) {
     EXPECT_EQ(map.grid().standingGroups(), std::vector<FusedGroup>{});
 }
 
+TEST(EditHistory, ASplitOnAMapWithoutAGroupsEntryComesBackWithTheGroupsLoadingChose) {
+    UndoMap map;
+    // Stored by a build before the groups entry existed: loading chooses the group.
+    for (auto [x, y] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
+        map.store->setString("map_1_" + std::to_string(x) + "_" + std::to_string(y), "高楼大厦");
+    }
+    map.leaveAndReopen();
+    ASSERT_FALSE(map.store->hasKey("map_1_FusedGroups"));
+    ASSERT_EQ(map.grid().standingGroups().size(), 1u);
+    MapPicture before = map.picture();
+
+    map.tapWith(元素::铲子元素, 5, 5);
+    ASSERT_EQ(map.stored("map_1_FusedGroups"), "") << "the split wrote the entry";
+    ASSERT_TRUE(map.undo());
+    EXPECT_EQ(map.stored("map_1_FusedGroups"), "4_4:高楼大厦");
+    before.entries["map_1_FusedGroups"] = "4_4:高楼大厦";
+    EXPECT_EQ(map.picture(), before);
+    map.leaveAndReopen();
+    EXPECT_EQ(map.picture(), before);
+}
+
 TEST(EditHistory, UndoingPastTheStartChangesNothing) {
     UndoMap map;
     map.place(5, 5, 建筑::住房);
