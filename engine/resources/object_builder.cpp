@@ -423,7 +423,11 @@ Object* instantiateTemplate(Context& context, const std::string& path, Object* p
     auto* resources = context.findSingle<Resources>();
     auto found = resources ? resources->objectTemplate(path) : nullptr;
     if (!found) {
-        context.log().error("Template not found: " + path);
+        if (resources) {
+            resources->reportMissingTemplate(path);
+        } else {
+            context.log().error("Template not found: " + path);
+        }
         return nullptr;
     }
     return instantiateTemplate(context, *found, parent);

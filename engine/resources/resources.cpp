@@ -39,10 +39,15 @@ std::optional<std::filesystem::path> Resources::fileFor(
     return std::nullopt;
 }
 
-void Resources::reportOnce(const std::string& key, const std::string& message) {
+// A damaged or missing file is named in one line, however often it is asked for.
+void Resources::reportOnce(const std::string& key, LogLevel level, const std::string& message) {
     if (reported_[key]) return;
     reported_[key] = true;
-    log_.warning(message);
+    log_.write(level, message);
+}
+
+void Resources::reportMissingTemplate(const std::string& path) {
+    reportOnce("template:" + path, LogLevel::Error, "Template not found: " + path);
 }
 
 std::shared_ptr<Bitmap> Resources::bitmap(const std::string& path) {
@@ -54,11 +59,11 @@ std::shared_ptr<Bitmap> Resources::bitmap(const std::string& path) {
         if (decoded) {
             result = std::make_shared<Bitmap>(std::move(*decoded));
         } else {
-            reportOnce("bitmap:" + path,
-                       "Picture could not be decoded: " + path + " (shown as nothing)");
+            reportOnce("bitmap:" + path, LogLevel::Warning,
+                       "Picture could not be decoded: " + file->string() + " (shown as nothing)");
         }
     } else {
-        reportOnce("bitmap:" + path, "Picture not found: " + path);
+        reportOnce("bitmap:" + path, LogLevel::Warning, "Picture not found: " + path);
     }
     bitmaps_[path] = result;
     return result;
@@ -82,8 +87,8 @@ SpriteRef Resources::sprite(const std::string& path) {
                 if (json.contains("ppu") && json["ppu"].is_number() && json["ppu"].get<float>() > 0)
                     s->pixelsPerUnit = json["ppu"].get<float>();
             } else {
-                reportOnce("meta:" + path,
-                           "Picture settings unreadable: " + path + " (defaults used)");
+                reportOnce("meta:" + path, LogLevel::Warning,
+                           "Picture settings unreadable: " + meta->string() + " (defaults used)");
             }
         }
         result = s;
@@ -99,9 +104,10 @@ ClipRef Resources::clip(const std::string& path) {
         auto bytes = readFile(*file);
         if (bytes && clipDecoder_) result = clipDecoder_(*bytes, path);
         if (!result)
-            reportOnce("clip:" + path, "Audio clip could not be decoded: " + path + " (silent)");
+            reportOnce("clip:" + path, LogLevel::Warning,
+                       "Audio clip could not be decoded: " + file->string() + " (silent)");
     } else {
-        reportOnce("clip:" + path, "Audio clip not found: " + path + " (silent)");
+        reportOnce("clip:" + path, LogLevel::Warning, "Audio clip not found: " + path + " (silent)");
     }
     clips_[path] = result;
     return result;
@@ -117,7 +123,8 @@ TemplateRef Resources::objectTemplate(const std::string& path) {
         if (json.is_object()) {
             result = std::make_shared<Template>(Template{path, std::move(json)});
         } else {
-            log_.error("Template is not valid JSON: " + path + " (treated as missing)");
+            reportOnce("template:" + path, LogLevel::Error,
+                       "Template is not valid JSON: " + file->string() + " (treated as missing)");
         }
     }
     templates_[path] = result;

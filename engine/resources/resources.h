@@ -7,6 +7,7 @@
 // undecodable asset yields none, with one log line per path.
 
 #include <filesystem>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -49,8 +51,12 @@ class Resources {
     std::optional<std::filesystem::path> fileFor(
         const std::string& path, std::initializer_list<const char*> extensions) const;
 
+    // Logs once per path that a template asked for cannot be had; nothing
+    // more when its file was already reported as damaged.
+    void reportMissingTemplate(const std::string& path);
+
   private:
-    void reportOnce(const std::string& key, const std::string& message);
+    void reportOnce(const std::string& key, LogLevel level, const std::string& message);
 
     std::filesystem::path root_;
     Log& log_;

@@ -162,5 +162,53 @@ TEST(HostileDataScenario, AHostileStoreStartsAndStaysInsideTheDataFolder) {
     EXPECT_LE(std::distance(fs::directory_iterator(scenario.folder()), {}), before + 2);
 }
 
+// An asset folder with a damaged cell template, picture and sound (a copy of
+// the real one, hard-linked but for the damaged files): the game starts,
+// plays to a map and back, names each bad file in one line and keeps the
+// saved town.
+TEST(HostileDataScenario, ADamagedAssetFolderStartsAndNamesEachBadFileOnce) {
+    Scenario scenario;
+    const fs::path assets = scenario.folder() / "real-assets";
+    fs::copy(TOWN_ASSET_DIR, assets,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const std::string damaged[] = {"Prefab/Game/1x1/住房.json", "UI/Start/start.png",
+                                   "Audio/Intro/logo.wav"};
+    for (const std::string& name : damaged) {
+        const fs::path file = assets / fs::u8path(name);
+        ASSERT_TRUE(fs::exists(file)) << name;
+        const std::string half = readText(file).substr(0, 40);
+        fs::remove(file);  // not through the hard link into the build's assets
+        std::ofstream(file, std::ios::binary) << half;
+    }
+    const fs::path data = scenario.dataFolder();
+    fs::create_directories(data);
+    {
+        Log log;
+        PreferenceStore store(data / "prefs.dat", log);
+        store.load();
+        store.setInt("FirstOpenGame", 1);
+        store.setInt("Teach", 1);
+        store.setInt("mapnumber", 1);
+        store.setString("Map_Number_1", "map_1");
+        store.setString("map_1_8_8", "住房");
+        ASSERT_TRUE(store.flushAndWait());
+    }
+    const BinaryRun run = scenario.run(
+        {"--headless", "--data-dir", data.string(), "--assets", assets.string(), "--scene", "Intro",
+         "--lang", "English", "--script", scenarioScript("fs_faults.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    for (const std::string& name : damaged) {
+        const std::string file = (assets / fs::u8path(name)).string();
+        int lines = 0;
+        std::istringstream errors(run.errorOutput);
+        for (std::string line; std::getline(errors, line);) lines += line.find(file) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name << "\n" << run.errorOutput;
+    }
+    Log log;
+    PreferenceStore after(data / "prefs.dat", log);
+    after.load();
+    EXPECT_EQ(after.getString("map_1_8_8"), "住房") << "the saved town is kept";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -8,6 +8,7 @@
 #include "asset_folder.h"
 #include "engine/core/context.h"
 #include "engine/resources/install.h"
+#include "engine/resources/object_builder.h"
 #include "engine/resources/resource_path.h"
 
 namespace engine::testing {
@@ -47,6 +48,21 @@ TEST_F(ResourcesTest, MissingAndBrokenAssetsGiveNoneWithOneLogLineEach) {
     ASSERT_TRUE(odd) << "unreadable settings fall back to defaults";
     EXPECT_EQ(odd->pivot, (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(context.log().recent().size(), 5u);
+    // A damaged file is named by its file; asking again and again to place
+    // what a damaged or missing template would make adds one line for the
+    // missing one and nothing for the damaged one.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(instantiateTemplate(context, "Prefab/bad", nullptr), nullptr);
+        EXPECT_EQ(instantiateTemplate(context, "Prefab/gone", nullptr), nullptr);
+    }
+    EXPECT_EQ(context.log().recent().size(), 6u);
+    EXPECT_TRUE(context.log().contains(
+        LogLevel::Warning, "Picture could not be decoded: " +
+                               (folder.root() / "Sprite/broken.png").string() + " (shown as nothing)"));
+    EXPECT_TRUE(context.log().contains(
+        LogLevel::Error, "Template is not valid JSON: " + (folder.root() / "Prefab/bad.json").string() +
+                             " (treated as missing)"));
+    EXPECT_TRUE(context.log().contains(LogLevel::Error, "Template not found: Prefab/gone"));
 }
 
 TEST_F(ResourcesTest, TextAndTemplatesLoadByPath) {

@@ -142,8 +142,10 @@ TEST_F(IconCacheTest, FailedDownloadsFreeTheirPlaceAndAreTriedAgainNextStart) {
         }
         engine::SpriteRef good;
         LocalFileManager::Instance().Get(icon(2))->GetIcon([&](engine::SpriteRef s) { good = s; });
-        ASSERT_TRUE(world.runUntil([&] { return good != nullptr; }));
-        EXPECT_EQ(failures, 3);
+        // The downloads end in any order: under load the good icon may come
+        // before a failed one has been checked and thrown away.
+        ASSERT_TRUE(world.runUntil([&] { return good != nullptr && failures == 3; }))
+            << failures << " of 3 failures heard";
         EXPECT_TRUE(world.logged("could not download file " + bad[0] + " : HTTP status 404"));
         EXPECT_TRUE(world.logged("could not download file " + bad[1] + " : not a picture"));
         EXPECT_EQ(LocalFileManager::Instance().Get(bad[0])->state, IconState::LOADING);
