@@ -105,9 +105,10 @@ bool Application::open(std::string& error) {
         return false;
     }
     context.log().info("Random seed " + std::to_string(seed));
-    installNetwork(context);
-
+    // The window first: it starts video while no other thread runs (see
+    // WindowBackend::open); the network's worker thread starts after it.
     if (!openRenderBackend(error)) return false;
+    installNetwork(context);
     listenForSecondLaunches(info->persistentDataPath());
     engine::Resources* resources = openAssets(error);
     if (!resources) return false;

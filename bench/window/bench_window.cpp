@@ -26,10 +26,12 @@
 // server's copy of a presented frame is waited for, not computed here).
 // Medians with p10-p90.
 //
-//   bench_window [--rounds N]
+//   bench_window [--rounds N] [--start-only]   (--start-only: the cold start alone)
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -41,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -316,7 +319,7 @@ void measureMapList(WindowTown& town, int rounds) {
     printRatio("now / as before:", ratio, "");
 }
 
-int spawnAndWait(const std::vector<std::string>& args, const char* output = nullptr) {
+pid_t spawnChild(const std::vector<std::string>& args, const char* output = nullptr) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
@@ -330,50 +333,130 @@ int spawnAndWait(const std::vector<std::string>& args, const char* output = null
     const int spawned =
         posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+int spawnAndWait(const std::vector<std::string>& args, const char* output = nullptr) {
+    const pid_t pid = spawnChild(args, output);
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitStatusOf(status);
 }
 
-// The game binary from launch to its first frame on the start screen (and
-// its quit), milliseconds.
-double coldStartMs(bool headless) {
-    const std::string data = (kData / "start").string();
+// The CPU time of a process's main thread so far (the kernel's count of
+// nanoseconds it ran), milliseconds; negative when it cannot be read.
+double mainThreadCpuMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = -1;
+    if (!(in >> nanoseconds)) return -1;
+    return nanoseconds / 1e6;
+}
+
+bool logShowsQuit(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find("] Quit (") != std::string::npos;
+}
+
+struct StartTimes {
+    double firstFrameMs = -1;     // launch to the first frame presented, wall
+    double firstFrameCpuMs = -1;  // the main thread's CPU time by then
+    double exitMs = -1;           // launch to the process gone, wall
+};
+
+// The game binary from launch to its first frame on the start screen, and on
+// to its exit. With --frames 1 the game quits right after presenting that
+// frame, and the first thing the quit does is its log line: the moment it
+// is written (seen through inotify on the data folder) is taken as the first
+// frame. What the quit costs after that (closing the audio device waits out
+// SDL's drain delay) is in the exit time only.
+StartTimes coldStart(bool headless) {
+    const std::filesystem::path data = kData / (headless ? "start-headless" : "start-window");
+    std::filesystem::create_directories(data);
+    std::error_code ignored;
+    std::filesystem::remove(data / "log.txt", ignored);
     std::vector<std::string> args = {TINYTOWN_BINARY, "--scene", "Start", "--frames", "1",
-                                     "--assets",      TOWN_ASSET_DIR,     "--data-dir", data};
+                                     "--assets",      TOWN_ASSET_DIR,     "--data-dir",
+                                     data.string()};
     if (headless) args.push_back("--headless");
-    const auto t = Clock::now();
-    if (spawnAndWait(args) != 0) return -1;
-    return millisSince(t);
-}
 
-void measureStart() {
-    std::vector<double> window, headless, ratio;
-    for (int round = 0; round < kStartRounds + 1; ++round) {
-        const bool headlessFirst = round % 2 != 0;
-        double w = 0, h = 0;
-        for (int k = 0; k < 2; ++k) {
-            if ((k == 0) == headlessFirst) {
-                h = coldStartMs(true);
-            } else {
-                w = coldStartMs(false);
+    StartTimes times;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, data.c_str(), IN_MODIFY | IN_CREATE) < 0) {
+        if (watch >= 0) close(watch);
+        return times;
+    }
+    const auto t = Clock::now();
+    const pid_t pid = spawnChild(args);
+    if (pid < 0) {
+        close(watch);
+        return times;
+    }
+    int status = 0;
+    for (;;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 2) > 0) {
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+            if (times.firstFrameMs < 0 && logShowsQuit(data / "log.txt")) {
+                times.firstFrameMs = millisSince(t);
+                times.firstFrameCpuMs = mainThreadCpuMs(pid);
             }
         }
-        if (w < 0 || h < 0) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+    }
+    times.exitMs = millisSince(t);
+    close(watch);
+    if (exitStatusOf(status) != 0 || times.firstFrameMs < 0) return StartTimes{};
+    return times;
+}
+
+void measureStart(int rounds) {
+    std::vector<double> window, headless, windowCpu, headlessCpu, windowExit, headlessExit;
+    std::vector<double> ratio, cpuRatio, exitRatio;
+    for (int round = 0; round < rounds + 1; ++round) {
+        const bool headlessFirst = round % 2 != 0;
+        StartTimes w, h;
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == headlessFirst) {
+                h = coldStart(true);
+            } else {
+                w = coldStart(false);
+            }
+        }
+        if (w.exitMs < 0 || h.exitMs < 0) {
             std::printf("cold start: the game did not start\n");
             return;
         }
         if (round == 0) continue;  // the page cache
-        window.push_back(w);
-        headless.push_back(h);
-        ratio.push_back(w / h);
+        window.push_back(w.firstFrameMs);
+        headless.push_back(h.firstFrameMs);
+        windowCpu.push_back(w.firstFrameCpuMs);
+        headlessCpu.push_back(h.firstFrameCpuMs);
+        windowExit.push_back(w.exitMs);
+        headlessExit.push_back(h.exitMs);
+        ratio.push_back(w.firstFrameMs / h.firstFrameMs);
+        cpuRatio.push_back(w.firstFrameCpuMs / h.firstFrameCpuMs);
+        exitRatio.push_back(w.exitMs / h.exitMs);
     }
-    const Stats w = statsOf(window), h = statsOf(headless);
-    std::printf("cold start to the first frame of the start screen (and quit)\n");
-    std::printf("  %-44s %6.0f ms (p10 %.0f, p90 %.0f)\n", "in a window:", w.median, w.p10, w.p90);
-    std::printf("  %-44s %6.0f ms (p10 %.0f, p90 %.0f)\n", "headless:", h.median, h.p10, h.p90);
+    const auto line = [](const char* label, const std::vector<double>& values) {
+        const Stats s = statsOf(values);
+        std::printf("  %-44s %6.0f ms (p10 %.0f, p90 %.0f)\n", label, s.median, s.p10, s.p90);
+    };
+    std::printf("cold start to the first frame of the start screen\n");
+    line("in a window:", window);
+    line("headless:", headless);
     printRatio("window / headless:", ratio, "; goal <= 1.5");
+    line("main thread's CPU by then, in a window:", windowCpu);
+    line("main thread's CPU by then, headless:", headlessCpu);
+    printRatio("window / headless, CPU:", cpuRatio, "");
+    line("launch to exit (with the quit), in a window:", windowExit);
+    line("launch to exit (with the quit), headless:", headlessExit);
+    printRatio("window / headless, to exit:", exitRatio, "");
 }
 
 // Child process: the town in a window (or headless) watched, panned and
@@ -423,7 +506,7 @@ int run(const char* self, int rounds) {
     reportTown("town, frames back to back", backToBack);
     reportTown("town, frames paced at 60 Hz", paced);
     measureMapList(town, rounds);
-    measureStart();
+    measureStart(kStartRounds);
 
     const double window = childPeakRss(self, false), headless = childPeakRss(self, true);
     std::printf("peak RSS of a run of the town (%d frames watched, panned, zoomed)\n", kRssFrames);
@@ -438,14 +521,17 @@ int run(const char* self, int rounds) {
 int main(int argc, char** argv) {
     int rounds = 30;
     std::string rssMode;
+    bool startOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--start-only") {
+            startOnly = true;
         } else if (arg == "--peak-rss" && i + 1 < argc) {
             rssMode = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_window [--rounds N]\n");
+            std::fprintf(stderr, "usage: bench_window [--rounds N] [--start-only]\n");
             return 2;
         }
     }
@@ -464,7 +550,12 @@ int main(int argc, char** argv) {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return 1;
-    const int status = run(self, rounds);
+    int status = 0;
+    if (startOnly) {
+        measureStart(rounds);
+    } else {
+        status = run(self, rounds);
+    }
     std::filesystem::remove_all(kData);
     return status;
 }

@@ -114,7 +114,15 @@ SDL_Texture* TextureCache::upload(const std::uint8_t* rgba, int width, int heigh
     if (!texture) return nullptr;
     const int pitch = width * 4;
     if (sourcePitch == 0) sourcePitch = pitch;
-    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (access == SDL_TEXTUREACCESS_STREAMING &&
+        SDL_LockTexture(texture, nullptr, &pixels, &texturePitch) == 0) {
+        // Converted straight into the texture's own pixels: no copy between.
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, sourcePitch, format_,
+                          pixels, texturePitch);
+        SDL_UnlockTexture(texture);
+    } else if (format_ == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(texture, nullptr, rgba, sourcePitch);
     } else {
         std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * height);

@@ -67,6 +67,34 @@ bool mayHaveGpu() {
            std::filesystem::exists("/dev/nvidiactl", error);
 }
 
+// libX11 parses its table of compose sequences (half a megabyte of text for
+// UTF-8 locales, read a character at a time) when SDL opens the X input
+// method at video start: about 13 ms of every start. The game reads keys,
+// never typed text, so it starts video without the table: XCOMPOSEFILE names
+// an empty one for that moment, unless the player has set it. It is unset
+// again at once, so that programs started later (xdg-open) get the player's
+// own. setenv is not safe while other threads read the environment: the
+// window is opened before the game starts any thread.
+class WithoutComposeTable {
+  public:
+    WithoutComposeTable() : set_(std::getenv("XCOMPOSEFILE") == nullptr) {
+        if (set_) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    }
+    ~WithoutComposeTable() {
+        if (set_) unsetenv("XCOMPOSEFILE");
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+  private:
+    bool set_;
+};
+
+bool startVideo() {
+    const WithoutComposeTable noComposeTable;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(SDL_Window* window, Log& log)
@@ -80,7 +108,7 @@ WindowBackend::~WindowBackend() {
 }
 
 std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         log.error(std::string("Render: no video (") + SDL_GetError() + "); no window opened");
         return nullptr;
     }

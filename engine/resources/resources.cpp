@@ -1,7 +1,6 @@
 #include "engine/resources/resources.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
@@ -13,10 +12,17 @@ namespace engine {
 
 namespace {
 
+// In one read of the size the file has: music files are megabytes.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 Vec2 readVec2(const nlohmann::json& j, Vec2 fallback) {
