@@ -86,6 +86,7 @@ void Object::detachFromParent() {
         auto& siblings = parent_->children_;
         std::erase_if(siblings, [&](const auto& c) { return c.get() == this; });
         parent_ = nullptr;
+        transform_.parentChanged();
         return;
     }
     context_.scenes().removeRoot(*this);
@@ -110,6 +111,7 @@ void Object::setParent(Object* parent) {
     } else {
         context_.scenes().addRoot(self);
     }
+    transform_.parentChanged();
     const bool nowActive = Lifecycle::isLive(*this) && activeInHierarchy();
     if (!wasActive && nowActive) Lifecycle::activateTree(*this);
     if (wasActive && !nowActive) Lifecycle::deactivateTree(*this);

@@ -4,28 +4,113 @@
 
 namespace engine {
 
-Rect Transform::parentRect() const {
+namespace {
+
+// The rectangle of a layout inside a parent rectangle, pivot at the origin.
+Rect rectIn(const RectLayout& layout, const Rect& parent) {
+    const Vec2 stretch = layout.anchorMax - layout.anchorMin;
+    const Vec2 size{parent.width * stretch.x + layout.sizeDelta.x,
+                    parent.height * stretch.y + layout.sizeDelta.y};
+    return {-layout.pivot.x * size.x, -layout.pivot.y * size.y, size.x, size.y};
+}
+
+}  // namespace
+
+const Transform* Transform::parentTransform() const {
     const Object* parent = owner_.parent();
-    if (!parent || !parent->transform().isRect()) return {};
-    return parent->transform().localRect();
+    return parent ? &parent->transform() : nullptr;
+}
+
+void Transform::changed() {
+    if (changed_) return;  // and so is everything below
+    changed_ = true;
+    for (const auto& child : owner_.children()) child->transform().changed();
+}
+
+void Transform::refresh() const {
+    if (!changed_) return;
+    const Transform* parent = parentTransform();
+    if (parent) parent->refresh();
+    rect_ = rectIn(layout_, parentRect());
+    const Vec3 p = localPosition();
+    matrix_ = Affine2::trs(p.xy(), rotation_, scale_.xy());
+    world_ = parent ? parent->world_ * matrix_ : matrix_;
+    changed_ = false;
+}
+
+Rect Transform::parentRect() const {
+    const Transform* parent = parentTransform();
+    if (!parent || !parent->isRect()) return {};
+    return parent->localRect();
+}
+
+void Transform::setLocalRotation(float degrees) {
+    if (degrees == rotation_) return;
+    rotation_ = degrees;
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (s == scale_) return;
+    scale_ = s;
+    changed();
+}
+
+void Transform::makeRect() {
+    if (isRect_) return;
+    isRect_ = true;
+    changed();
+}
+
+void Transform::setLayout(const RectLayout& l) {
+    layout_ = l;
+    changed();
+}
+
+void Transform::setAnchorMin(Vec2 v) {
+    if (v == layout_.anchorMin) return;
+    layout_.anchorMin = v;
+    changed();
+}
+
+void Transform::setAnchorMax(Vec2 v) {
+    if (v == layout_.anchorMax) return;
+    layout_.anchorMax = v;
+    changed();
+}
+
+void Transform::setPivot(Vec2 v) {
+    if (v == layout_.pivot) return;
+    layout_.pivot = v;
+    changed();
+}
+
+void Transform::setAnchoredPosition(Vec2 v) {
+    if (v == layout_.anchoredPosition) return;
+    layout_.anchoredPosition = v;
+    changed();
+}
+
+void Transform::setSizeDelta(Vec2 v) {
+    if (v == layout_.sizeDelta) return;
+    layout_.sizeDelta = v;
+    changed();
 }
 
 Vec2 Transform::rectSize() const {
-    const Rect pr = parentRect();
-    const Vec2 stretch = layout_.anchorMax - layout_.anchorMin;
-    return {pr.width * stretch.x + layout_.sizeDelta.x,
-            pr.height * stretch.y + layout_.sizeDelta.y};
+    const Rect& r = localRect();
+    return {r.width, r.height};
 }
 
 void Transform::setRectSize(Vec2 size) {
     const Rect pr = parentRect();
     const Vec2 stretch = layout_.anchorMax - layout_.anchorMin;
-    layout_.sizeDelta = {size.x - pr.width * stretch.x, size.y - pr.height * stretch.y};
+    setSizeDelta({size.x - pr.width * stretch.x, size.y - pr.height * stretch.y});
 }
 
 Rect Transform::localRect() const {
-    const Vec2 size = rectSize();
-    return {-layout_.pivot.x * size.x, -layout_.pivot.y * size.y, size.x, size.y};
+    refresh();
+    return rect_;
 }
 
 Vec2 Transform::anchorReference() const {
@@ -46,27 +131,32 @@ Vec3 Transform::localPosition() const {
 
 void Transform::setLocalPosition(Vec3 p) {
     if (!isRect_) {
+        if (p == position_) return;
         position_ = p;
+        changed();
         return;
     }
-    layout_.anchoredPosition = p.xy() - anchorReference();
-    position_.z = p.z;
+    setAnchoredPosition(p.xy() - anchorReference());
+    if (p.z != position_.z) {
+        position_.z = p.z;
+        changed();
+    }
 }
 
 Affine2 Transform::localMatrix() const {
-    const Vec3 p = localPosition();
-    return Affine2::trs(p.xy(), rotation_, scale_.xy());
+    refresh();
+    return matrix_;
 }
 
 Affine2 Transform::localToWorld() const {
-    const Object* parent = owner_.parent();
-    return parent ? parent->transform().localToWorld() * localMatrix() : localMatrix();
+    refresh();
+    return world_;
 }
 
 Vec3 Transform::position() const {
     const Vec2 xy = localToWorld().apply({0, 0});
     float z = 0;
-    for (const Object* o = &owner_; o; o = o->parent()) z += o->transform().localPosition().z;
+    for (const Object* o = &owner_; o; o = o->parent()) z += o->transform().position_.z;
     return {xy.x, xy.y, z};
 }
 

@@ -3,6 +3,13 @@
 // a rotation about z (degrees) and a scale. UI objects also carry a
 // rectangle (anchor min/max, pivot, anchored position, size) laid out inside
 // the parent's rectangle; for them the local position follows from the layout.
+//
+// The rectangle, the local matrix and the world matrix are kept from one
+// read to the next: most objects stand still from frame to frame, and a UI
+// rectangle depends on every rectangle above it. Every change marks the
+// object and all below it as changed (an object marked changed has all its
+// children marked too, so the walk stops at one already marked); the next
+// read works them out again, its parent first.
 
 #include "engine/core/math.h"
 
@@ -28,9 +35,9 @@ class Transform {
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
     float localRotation() const { return rotation_; }
-    void setLocalRotation(float degrees) { rotation_ = degrees; }
+    void setLocalRotation(float degrees);
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s);
 
     // World placement (z is summed along the parent chain).
     Vec3 position() const;
@@ -42,15 +49,15 @@ class Transform {
 
     // Rectangle layout (UI objects only; isRect() false otherwise).
     bool isRect() const { return isRect_; }
-    void makeRect() { isRect_ = true; }
+    void makeRect();
     const RectLayout& layout() const { return layout_; }
-    void setLayout(const RectLayout& l) { layout_ = l; }
-    void setAnchorMin(Vec2 v) { layout_.anchorMin = v; }
-    void setAnchorMax(Vec2 v) { layout_.anchorMax = v; }
-    void setPivot(Vec2 v) { layout_.pivot = v; }
-    void setAnchoredPosition(Vec2 v) { layout_.anchoredPosition = v; }
+    void setLayout(const RectLayout& l);
+    void setAnchorMin(Vec2 v);
+    void setAnchorMax(Vec2 v);
+    void setPivot(Vec2 v);
+    void setAnchoredPosition(Vec2 v);
     Vec2 anchoredPosition() const { return layout_.anchoredPosition; }
-    void setSizeDelta(Vec2 v) { layout_.sizeDelta = v; }
+    void setSizeDelta(Vec2 v);
     Vec2 sizeDelta() const { return layout_.sizeDelta; }
     // Size of the rectangle after stretching between the anchors.
     Vec2 rectSize() const;
@@ -60,9 +67,17 @@ class Transform {
     // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
     void worldCorners(Vec2 out[4]) const;
 
+    // The owner has a new parent (Object calls this).
+    void parentChanged() { changed(); }
+
   private:
+    const Transform* parentTransform() const;
     Rect parentRect() const;
     Vec2 anchorReference() const;  // where the pivot sits with a zero anchored position
+    // Marks this transform and all below it for working out again.
+    void changed();
+    // Works out the kept rectangle and matrices again if they are marked.
+    void refresh() const;
 
     Object& owner_;
     Vec3 position_{};
@@ -70,6 +85,12 @@ class Transform {
     Vec3 scale_{1, 1, 1};
     bool isRect_ = false;
     RectLayout layout_{};
+
+    // Kept from the last read; valid while changed_ is false.
+    mutable bool changed_ = true;
+    mutable Rect rect_{};
+    mutable Affine2 matrix_{};
+    mutable Affine2 world_{};
 };
 
 }  // namespace engine
