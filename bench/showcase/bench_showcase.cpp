@@ -6,7 +6,8 @@
 // render) with the headless backend at 1280 x 720. The reference is the
 // same 1,000 pictures copied straight to an SDL software renderer of the
 // same size, measured interleaved in the same run because the host's speed
-// drifts. Prints medians, p10-p90 and the ratio.
+// drifts. Back to back first, then each frame begun on a 1/60 s tick as in a
+// window. Prints medians, p10-p90 and the ratio.
 
 #include <SDL.h>
 
@@ -35,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/install.h"
 #include "engine/ui/text.h"
+#include "bench/support/frame_pacer.h"
 #include "bench/support/sample_stats.h"
 
 namespace {
@@ -166,6 +168,45 @@ double millis(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+struct Series {
+    std::vector<double> scene, reference, ratios;
+};
+
+// Frames of the showcase, each followed by its reference; with `pacer` on,
+// each showcase frame begins on a 1/60 s tick.
+Series measure(Showcase& showcase, RawSdl& raw, bench::FramePacer& pacer) {
+    Series out;
+    for (int round = 0; round < kWarmUp + kRounds; ++round) {
+        showcase.nudge(round);
+        pacer.wait();
+        const auto a = Clock::now();
+        showcase.context.runFrame(1.0 / 60.0);
+        const auto b = Clock::now();
+        raw.frame(round);
+        const auto c = Clock::now();
+        if (round < kWarmUp) continue;
+        out.scene.push_back(millis(a, b));
+        out.reference.push_back(millis(b, c));
+        out.ratios.push_back(millis(a, b) / millis(b, c));
+    }
+    return out;
+}
+
+void report(const char* heading, const Series& series) {
+    const Stats s = statsOf(series.scene), r = statsOf(series.reference),
+                q = statsOf(series.ratios);
+    std::printf("%s\n", heading);
+    std::printf(
+        "  showcase frame (1,000 images, 200 colliders, text): %.2f ms (p10 %.2f, p90 %.2f) = "
+        "%.2f of 60 Hz\n",
+        s.median, s.p10, s.p90, s.median * 60 / 1000);
+    std::printf(
+        "  raw SDL, the same 1,000 copies:                     %.2f ms (p10 %.2f, p90 %.2f)\n",
+        r.median, r.p10, r.p90);
+    std::printf("  ratio frame / raw: %.2f (p10 %.2f, p90 %.2f; goal <= 1.5)\n", q.median, q.p10,
+                q.p90);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,19 +214,10 @@ int main(int argc, char** argv) {
     SDL_Init(SDL_INIT_VIDEO);
     Showcase showcase;
     RawSdl raw(*showcase.context.findSingle<engine::Resources>());
-    std::vector<double> scene, reference, ratios;
-    for (int round = 0; round < kWarmUp + kRounds; ++round) {
-        showcase.nudge(round);
-        const auto a = Clock::now();
-        showcase.context.runFrame(1.0 / 60.0);
-        const auto b = Clock::now();
-        raw.frame(round);
-        const auto c = Clock::now();
-        if (round < kWarmUp) continue;
-        scene.push_back(millis(a, b));
-        reference.push_back(millis(b, c));
-        ratios.push_back(millis(a, b) / millis(b, c));
-    }
+    bench::FramePacer pacer;
+    const Series backToBack = measure(showcase, raw, pacer);
+    pacer.setPaced(true);
+    const Series paced = measure(showcase, raw, pacer);
     // With a file name, the last showcase frame is saved to look at.
     if (argc > 1) {
         const auto png =
@@ -193,15 +225,8 @@ int main(int argc, char** argv) {
         std::ofstream(argv[1], std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), png.size());
     }
-    const Stats s = statsOf(scene), r = statsOf(reference), q = statsOf(ratios);
-    std::printf(
-        "showcase frame (1,000 images, 200 colliders, text): %.2f ms (p10 %.2f, p90 %.2f)\n",
-        s.median, s.p10, s.p90);
-    std::printf(
-        "raw SDL, the same 1,000 copies:                     %.2f ms (p10 %.2f, p90 %.2f)\n",
-        r.median, r.p10, r.p90);
-    std::printf("ratio frame / raw: %.2f (p10 %.2f, p90 %.2f; goal <= 1.5)\n", q.median, q.p10,
-                q.p90);
+    report("frames back to back", backToBack);
+    report("frames paced at 60 Hz (each begun on a 1/60 s tick)", paced);
     std::printf("calls of the last frame taken from the frame before: %zu; copies blended by the "
                 "engine so far: %llu\n",
                 showcase.backend.reusedCalls(),

@@ -18,6 +18,9 @@
 // times the next one (the measured frame: cars and animals move, the rest
 // stands), then one frame of the map panned by a few pixels (every picture
 // drawn again, at the same size). The visits' order turns every round.
+// All of it first with frames back to back, then with every frame begun on
+// a 1/60 s tick (as a window's frames are paced: caches cool between
+// frames); the replays run right after the engine frame in both.
 // Medians with p10-p90.
 //
 //   bench_town [--engine-only] [PNG_PREFIX]
@@ -50,6 +53,7 @@
 #include "game/life/car.h"
 #include "game/map/game_pos_unit.h"
 #include "game/screen/map_move.h"
+#include "bench/support/frame_pacer.h"
 #include "bench/support/sample_stats.h"
 
 namespace {
@@ -60,7 +64,7 @@ using bench::statsOf;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kFrameSeconds = app::Application::kFixedFrameSeconds;
-constexpr int kRounds = 60, kWarmUpRounds = 3;
+constexpr int kRounds = 60, kPacedRounds = 30, kWarmUpRounds = 3;
 constexpr int kAnimals = 30;
 // Game time before measuring: cars spread out, animals start walking.
 constexpr int kDriveFrames = 600, kWalkFrames = 300;
@@ -164,12 +168,16 @@ class Town {
         return ms;
     }
 
-    // One frame, in milliseconds.
+    // One frame, in milliseconds; begun on the next 1/60 s tick when paced.
     double frame() {
+        pacer_.wait();
         const auto t = Clock::now();
         context().runFrame(kFrameSeconds);
         return millisSince(t);
     }
+
+    void setPaced(bool paced) { pacer_.setPaced(paced); }
+    void restartPacing() { pacer_.restart(); }
 
     int cars() const {
         engine::Object* cars = map_->find("MoveMap/Car");
@@ -199,6 +207,7 @@ class Town {
     engine::Camera* camera_ = nullptr;
     Clock::time_point renderStart_;
     double renderMs_ = 0;
+    bench::FramePacer pacer_;
 };
 
 void report(const std::vector<Zoom>& zooms) {
@@ -256,75 +265,89 @@ int run(bool engineOnly, const std::string& pngPrefix) {
         return 1;
     }
 
-    std::vector<Zoom> zooms = {{"scene zoom", town.camera().orthographicSize},
-                               {"widest zoom", town::MapMove::kMaxSize},
-                               {"narrowest zoom", town::MapMove::kMinSize}};
+    const std::vector<Zoom> zoomsOfTheMap = {{"scene zoom", town.camera().orthographicSize},
+                                             {"widest zoom", town::MapMove::kMaxSize},
+                                             {"narrowest zoom", town::MapMove::kMinSize}};
+    std::vector<Zoom> backToBack = zoomsOfTheMap, paced = zoomsOfTheMap;
     bench::SdlReplay copies(kWidth, kHeight, bench::SdlReplay::Pixels::DrawnSize);
     bench::SdlReplay scaled(kWidth, kHeight, bench::SdlReplay::Pixels::Original);
     double differs = -1;
-    for (int round = 0; round < kWarmUpRounds + kRounds; ++round) {
-        const bool measured = round >= kWarmUpRounds;
-        for (std::size_t k = 0; k < zooms.size(); ++k) {
-            Zoom& zoom = zooms[(k + round) % zooms.size()];
-            town.camera().orthographicSize = zoom.size;
-            const double entering = town.frame();
-            for (int i = 0; i < kWatchFrames; ++i) town.frame();
-            const std::size_t uploadsBefore = town.uploads();
-            const double frame = town.frame();
-            const std::size_t uploads = town.uploads() - uploadsBefore;
-            const double render = town.lastRenderMs();
-            const std::size_t reused = town.reusedCalls();
-            if (engineOnly) {
-                town.panFrame(kPan);
-                if (measured) zoom.frame.push_back(frame);
-                continue;
-            }
-            copies.prepare(town.recorder().calls());
-            scaled.prepare(town.recorder().calls());
-            auto t = Clock::now();
-            copies.draw();
-            const double copyMs = millisSince(t);
-            t = Clock::now();
-            scaled.draw();
-            const double scaledMs = millisSince(t);
-            if (measured && &zoom == &zooms[0]) {
-                const engine::Bitmap shown = town.shownFrame();
-                differs = std::max(differs, differingShare(shown, copies.frame()));
-                if (!pngPrefix.empty() && round + 1 == kWarmUpRounds + kRounds) {
-                    savePng(shown, pngPrefix + "_engine.png");
-                    savePng(copies.frame(), pngPrefix + "_sdl.png");
+    const auto measure = [&](std::vector<Zoom>& zooms, int rounds, const std::string& png) {
+        for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
+            const bool measured = round >= kWarmUpRounds;
+            for (std::size_t k = 0; k < zooms.size(); ++k) {
+                Zoom& zoom = zooms[(k + round) % zooms.size()];
+                town.camera().orthographicSize = zoom.size;
+                const double entering = town.frame();
+                for (int i = 0; i < kWatchFrames; ++i) town.frame();
+                const std::size_t uploadsBefore = town.uploads();
+                const double frame = town.frame();
+                const std::size_t uploads = town.uploads() - uploadsBefore;
+                const double render = town.lastRenderMs();
+                const std::size_t reused = town.reusedCalls();
+                if (engineOnly) {
+                    town.panFrame(kPan);
+                    if (measured) zoom.frame.push_back(frame);
+                    continue;
                 }
+                copies.prepare(town.recorder().calls());
+                scaled.prepare(town.recorder().calls());
+                auto t = Clock::now();
+                copies.draw();
+                const double copyMs = millisSince(t);
+                t = Clock::now();
+                scaled.draw();
+                const double scaledMs = millisSince(t);
+                if (measured && &zoom == &zooms[0]) {
+                    const engine::Bitmap shown = town.shownFrame();
+                    differs = std::max(differs, differingShare(shown, copies.frame()));
+                    if (!png.empty() && round + 1 == kWarmUpRounds + rounds) {
+                        savePng(shown, png + "_engine.png");
+                        savePng(copies.frame(), png + "_sdl.png");
+                    }
+                }
+                zoom.pictures = town.recorder().pictureCount();
+                zoom.onScreen = copies.copies();
+                zoom.reused = reused;
+                town.restartPacing();  // the replays took the pan frame's tick
+                const double panned = town.panFrame(kPan);
+                if (!measured) continue;
+                zoom.frame.push_back(frame);
+                zoom.render.push_back(render);
+                zoom.entering.push_back(entering);
+                zoom.panned.push_back(panned);
+                zoom.copies.push_back(copyMs);
+                zoom.scaled.push_back(scaledMs);
+                zoom.ratioCopies.push_back(frame / copyMs);
+                zoom.ratioScaled.push_back(frame / scaledMs);
+                zoom.ratioEntering.push_back(entering / copyMs);
+                zoom.ratioPanned.push_back(panned / copyMs);
+                zoom.uploads += uploads;
             }
-            zoom.pictures = town.recorder().pictureCount();
-            zoom.onScreen = copies.copies();
-            zoom.reused = reused;
-            const double panned = town.panFrame(kPan);
-            if (!measured) continue;
-            zoom.frame.push_back(frame);
-            zoom.render.push_back(render);
-            zoom.entering.push_back(entering);
-            zoom.panned.push_back(panned);
-            zoom.copies.push_back(copyMs);
-            zoom.scaled.push_back(scaledMs);
-            zoom.ratioCopies.push_back(frame / copyMs);
-            zoom.ratioScaled.push_back(frame / scaledMs);
-            zoom.ratioEntering.push_back(entering / copyMs);
-            zoom.ratioPanned.push_back(panned / copyMs);
-            zoom.uploads += uploads;
+            // One more frame, so that the measured frames do not keep the same
+            // place in the 50 Hz physics steps' pattern over the 60 Hz frames.
+            town.frame();
         }
-        // One more frame, so that the measured frames do not keep the same
-        // place in the 50 Hz physics steps' pattern over the 60 Hz frames.
-        town.frame();
-    }
+    };
+    measure(backToBack, kRounds, pngPrefix);
+    town.setPaced(true);
+    measure(paced, kPacedRounds, "");
+    town.setPaced(false);
     std::printf("cars during the measurement: %d at the start, %d at the end; animals %d, %d\n",
                 carsBefore, town.cars(), animalsBefore, town.animals());
     if (engineOnly) {
-        for (const Zoom& zoom : zooms) printStats(zoom.name, statsOf(zoom.frame));
+        std::printf("frames back to back\n");
+        for (const Zoom& zoom : backToBack) printStats(zoom.name, statsOf(zoom.frame));
+        std::printf("frames paced at 60 Hz\n");
+        for (const Zoom& zoom : paced) printStats(zoom.name, statsOf(zoom.frame));
         return 0;
     }
     std::printf("replayed frames vs engine frames (scene zoom): at most %.2f %% of pixels differ\n",
                 differs * 100);
-    report(zooms);
+    std::printf("=== frames back to back\n");
+    report(backToBack);
+    std::printf("=== frames paced at 60 Hz (each begun on a 1/60 s tick)\n");
+    report(paced);
     return 0;
 }
 
