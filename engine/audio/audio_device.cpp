@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/audio/audio_source.h"
@@ -212,23 +213,9 @@ Mix_Chunk* AudioDevice::chunkFor(const ClipRef& clip) {
         converted_.erase(it);
     }
 
-    const std::size_t bytes = clip->samples.size() * sizeof(std::int16_t);
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
-                           format_, static_cast<Uint8>(outputChannels_), rate_);
     ConvertedClip converted;
     converted.clip = clip;
-    const bool ok =
-        stream && bytes <= static_cast<std::size_t>(INT_MAX) &&
-        SDL_AudioStreamPut(stream, clip->samples.data(), static_cast<int>(bytes)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        converted.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, converted.pcm.data(),
-                                           static_cast<int>(converted.pcm.size()));
-        converted.pcm.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    }
-    if (stream) SDL_FreeAudioStream(stream);
+    if (!copyForDevice(*clip, converted.pcm)) convertForDevice(*clip, converted.pcm);
     if (converted.pcm.empty()) {
         log_.warning("Audio clip could not be converted for the device: " + clip->path + " (" +
                      SDL_GetError() + ")");
@@ -238,6 +225,41 @@ Mix_Chunk* AudioDevice::chunkFor(const ClipRef& clip) {
         Mix_QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
     if (!converted.chunk) return nullptr;
     return converted_.emplace(clip.get(), std::move(converted)).first->second.chunk;
+}
+
+// A clip already at the device's rate in 16-bit samples needs no resampling:
+// its samples are copied as they are, a mono one to both sides of a stereo
+// device. (SDL's stream would take them through floats, which costs more
+// than the game's whole first frame for a piece of music.)
+bool AudioDevice::copyForDevice(const AudioClip& clip, std::vector<std::uint8_t>& pcm) const {
+    if (clip.sampleRate != rate_ || format_ != AUDIO_S16SYS) return false;
+    const std::size_t samples = clip.samples.size();
+    if (clip.channels == outputChannels_) {
+        pcm.resize(samples * sizeof(std::int16_t));
+        std::memcpy(pcm.data(), clip.samples.data(), pcm.size());
+        return true;
+    }
+    if (clip.channels != 1 || outputChannels_ != 2) return false;
+    pcm.resize(samples * 2 * sizeof(std::int16_t));
+    auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
+    for (std::size_t i = 0; i < samples; ++i) out[2 * i] = out[2 * i + 1] = clip.samples[i];
+    return true;
+}
+
+void AudioDevice::convertForDevice(const AudioClip& clip, std::vector<std::uint8_t>& pcm) const {
+    const std::size_t bytes = clip.samples.size() * sizeof(std::int16_t);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                           format_, static_cast<Uint8>(outputChannels_), rate_);
+    const bool ok = stream && bytes <= static_cast<std::size_t>(INT_MAX) &&
+                    SDL_AudioStreamPut(stream, clip.samples.data(), static_cast<int>(bytes)) == 0 &&
+                    SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, pcm.data(), static_cast<int>(pcm.size()));
+        pcm.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (stream) SDL_FreeAudioStream(stream);
 }
 
 void AudioDevice::releaseUnusedClips() {

@@ -76,6 +76,10 @@ class AudioDevice {
     };
 
     AudioDevice(Log& log, std::string driver, int rate, std::uint16_t format, int channels);
+    // The clip's samples in the device's format: copied when only the channel
+    // layout differs (false when more than that does), else through SDL's stream.
+    bool copyForDevice(const AudioClip& clip, std::vector<std::uint8_t>& pcm) const;
+    void convertForDevice(const AudioClip& clip, std::vector<std::uint8_t>& pcm) const;
     int findChannel(int source) const;
     int claimChannel(AudioSource& source);
     void play(int index, AudioSource& source, bool looping);

@@ -173,7 +173,7 @@ TEST(AudioDevice, WithoutAUsableDriverFallsBackToDummy) {
 // listener volume, and nothing at all with the listener at 0.
 class DiskMix : public ::testing::Test {
   protected:
-    std::vector<std::int16_t> mixOf(float listenerVolume, bool mute) {
+    std::vector<std::int16_t> mixOf(float listenerVolume, bool mute, ClipRef clip = nullptr) {
         const auto folder = std::filesystem::path(AUDIO_TEST_TMP_DIR) / "disk";
         std::filesystem::create_directories(folder);
         const auto file = folder / "mix.raw";
@@ -188,7 +188,7 @@ class DiskMix : public ::testing::Test {
             EXPECT_NE(mixer.device(), nullptr);
             EXPECT_EQ(mixer.device() ? mixer.device()->driverName() : "", "disk");
             AudioListener::setVolume(listenerVolume);
-            AudioSource& s = speaker(context, makeTone(0.15, "Audio/disk"));
+            AudioSource& s = speaker(context, clip ? clip : makeTone(0.15, "Audio/disk"));
             s.setMute(mute);
             s.play();
             runRealTime({&context}, 0.25, [](double) {});
@@ -214,6 +214,24 @@ TEST_F(DiskMix, TheMixCarriesSourceAndListenerVolume) {
     EXPECT_GT(peak(loud), 8000) << "a half-scale tone reaches the output";
     EXPECT_EQ(peak(mixOf(0, false)), 0) << "listener volume 0 is silence";
     EXPECT_EQ(peak(mixOf(1, true)), 0) << "a muted source is silent";
+}
+
+// A mono clip at the device's rate is copied to both sides as it is, sample
+// for sample (not through floats, which would take the top bit of precision).
+TEST_F(DiskMix, AMonoClipAtTheDeviceRateReachesBothSidesSampleForSample) {
+    const auto tone = makeTone(0.15, "Audio/mono");
+    const auto mix = mixOf(1, false, tone);
+    std::size_t first = 0;
+    while (first + 1 < mix.size() && mix[first] == 0 && mix[first + 1] == 0) first += 2;
+    const std::size_t frames = std::min<std::size_t>(2000, (mix.size() - first) / 2);
+    ASSERT_GT(frames, 1000u) << "the tone reached the output";
+    // The tone's first sample is 0: the first sound is its second frame.
+    std::size_t differing = 0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::int16_t expected = tone->samples[f + 1];
+        differing += mix[first + 2 * f] != expected || mix[first + 2 * f + 1] != expected;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
