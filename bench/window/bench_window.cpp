@@ -547,6 +547,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::filesystem::remove_all(kData);
     std::filesystem::create_directories(kData);
+    // The games started here remember their window in a folder of their own,
+    // not in the player's (a window left fullscreen would slow every start).
+    setenv("XDG_CONFIG_HOME", (kData / "config").c_str(), 1);
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return 1;
