@@ -292,7 +292,7 @@ double Application::nextFrameSeconds() {
 // Headless runs with a script or a frame limit go as fast as they can; the
 // others show frames to someone (or wait for a signal) and keep real time.
 bool Application::paced() const {
-    return !options_.headless || (!options_.script && !options_.frames);
+    return !options_.headless || (!options_.scripted() && !options_.frames);
 }
 
 void Application::paceFrame() {
@@ -366,7 +366,7 @@ void Application::resume() {
 }
 
 bool Application::restsInBackground() const {
-    return window_ && !options_.script && !options_.runInBackground;
+    return window_ && !options_.scripted() && !options_.runInBackground;
 }
 
 engine::AudioDevice* Application::audioDevice() const {

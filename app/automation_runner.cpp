@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/line_reader.h"
 #include "app/scene_dump.h"
 #include "app/screen_locator.h"
 #include "engine/core/context.h"
@@ -35,6 +36,47 @@ ScriptOutcome AutomationRunner::run(const Script& script) {
         if (!what.empty()) return failure(command, what);
     }
     return {};
+}
+
+ScriptOutcome AutomationRunner::runStream(int input, std::FILE* answers, const std::string& name) {
+    auto stopped = [&](int number, const std::string& what) {
+        const std::string message = printable(name + ":" + std::to_string(number) + ": " + what);
+        std::fprintf(answers, "failed %s\n", message.c_str());
+        std::fflush(answers);
+        return ScriptOutcome{false, message};
+    };
+    if (!app_.runUntilFirstScene()) return stopped(1, interrupted());
+    LineReader reader(input);
+    std::string raw;
+    for (int number = 1;; ++number) {
+        switch (reader.next(raw, [this] { return app_.quitRequested(); })) {
+            case LineReader::Status::Line:
+                break;
+            case LineReader::Status::End:
+                return {};
+            case LineReader::Status::Stopped:
+                return stopped(number, interrupted());
+            case LineReader::Status::TooLong:
+                return stopped(number, "a line longer than 1 MB");
+            case LineReader::Status::Failed:
+                return stopped(number, "the script cannot be read");
+        }
+        const ParsedLine line = parseScriptLine(raw, number, name);
+        if (!line.ok()) {
+            std::fprintf(answers, "failed %s\n", line.error.c_str());
+            std::fflush(answers);
+            return {false, line.error};
+        }
+        if (line.command) {
+            if (const std::string what = execute(*line.command); !what.empty())
+                return stopped(number, line.command->text + ": " + what);
+        }
+        // A reader that has gone away ends the script (SIGPIPE is ignored
+        // for stream scripts, so the write fails instead of ending the run).
+        if (std::fprintf(answers, "ok %d\n", number) < 0 || std::fflush(answers) != 0)
+            return {false, printable(name + ":" + std::to_string(number) +
+                                     ": the answers cannot be written")};
+    }
 }
 
 std::string AutomationRunner::execute(const Command& c) {

@@ -15,7 +15,14 @@
 // The script starts once the first scene is open. A command that fails, or
 // a run that ends before the script does (window closed, signal, frame
 // limit), stops the script with the line named.
+//
+// A script can also come line by line while it runs (runStream, for a
+// program that plays the game and decides each step from the dump of the
+// one before): every line is answered on `answers` with "ok LINE" once it
+// has run, or "failed MESSAGE" when it stopped the script. No frames run
+// while the next line is awaited.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -36,6 +43,9 @@ class AutomationRunner {
     explicit AutomationRunner(Application& app) : app_(app) {}
 
     ScriptOutcome run(const Script& script);
+    // Reads the script from `input` one line at a time until its end; the
+    // script's name in messages is `name`.
+    ScriptOutcome runStream(int input, std::FILE* answers, const std::string& name);
 
   private:
     // Each returns an empty string on success, else what failed.

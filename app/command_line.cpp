@@ -171,6 +171,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             parsed.options.headless = true;
             continue;
         }
+        if (argument == "--script-stdin") {
+            parsed.options.scriptFromStdin = true;
+            continue;
+        }
         if (argument == "--run-in-background") {
             parsed.options.runInBackground = true;
             continue;
@@ -195,6 +199,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = option->second(parsed.options, arguments[++i]);
         if (!parsed.ok()) return parsed;
     }
+    if (parsed.options.script && parsed.options.scriptFromStdin)
+        parsed.error = "--script and --script-stdin: one script at a time";
     return parsed;
 }
 
@@ -208,6 +214,9 @@ std::string helpText(const std::string& program) {
            "                        fixed 1/60 s frames, no display needed)\n"
            "  --script FILE         run the automation script FILE, then quit\n"
            "                        (commands: docs/automation.md)\n"
+           "  --script-stdin        read the script from standard input line by line\n"
+           "                        as the run goes, answering each line on standard\n"
+           "                        output (\"ok LINE\" or \"failed MESSAGE\")\n"
            "  --frames N            quit after N frames\n"
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --data-dir DIR        persistent data folder (default\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game binary. Every option has one spelling and
 // takes its value as the next argument:
-//   --headless  --script FILE  --frames N  --size WxH  --data-dir DIR
+//   --headless  --script FILE  --script-stdin  --frames N  --size WxH  --data-dir DIR
 //   --lang NAME  --device desktop|android|ios  --seed N  --scene NAME
 //   --assets DIR  --promo-host URL  --ca-file FILE  --run-in-background
 //   --ad-latency SECONDS  --ad-fill RATE  --ad-error CODE
@@ -27,6 +27,11 @@ struct AppOptions {
     // of resting until it comes back.
     bool runInBackground = false;
     std::optional<std::filesystem::path> script;
+    // The script comes line by line on standard input while the run goes,
+    // each line answered on standard output (--script-stdin).
+    bool scriptFromStdin = false;
+    // A script of either kind drives the run.
+    bool scripted() const { return script || scriptFromStdin; }
     std::optional<std::int64_t> frames;  // quit after this many frames
     int width = 1280;
     int height = 720;

@@ -1,6 +1,9 @@
 // The game binary: the command line (see --help), a window or a headless
 // run, and the automation script when one is given.
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -63,9 +66,13 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     int status = 0;
-    if (script) {
+    if (script || parsed.options.scriptFromStdin) {
         app::AutomationRunner runner(application);
-        const auto outcome = runner.run(*script);
+        // A driving program that goes away makes the next answer fail, which
+        // ends the script, instead of ending the run unflushed.
+        if (!script) std::signal(SIGPIPE, SIG_IGN);
+        const auto outcome =
+            script ? runner.run(*script) : runner.runStream(STDIN_FILENO, stdout, "stdin");
         if (!outcome.ok) {
             application.context().log().error("Script failed: " + outcome.message);
             status = kFailed;

@@ -10,6 +10,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/prefs/preference_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/game_manager.h"
 
 namespace app {
 
@@ -109,6 +110,10 @@ Json dumpScene(engine::Context& context) {
     dump["urls"] = urlsJson(context);
     // The global volume of everything heard (0 while an ad is on screen).
     dump["listenerVolume"] = context.single<engine::AudioMixer>().listenerVolume();
+    dump["sceneFrame"] = context.scenes().openedAtFrame();
+    // The map being edited: the name the game scene's cells are stored under.
+    const auto* game = context.findSingle<town::GameManager>();
+    dump["mapname"] = game ? game->mapname : std::string();
     return dump;
 }
 

@@ -3,7 +3,8 @@
 // frame count and game time, every scene object depth first (kept objects
 // first, then the scene's roots), every preference entry, and what was
 // logged, which clips started since the previous dump, and every URL the
-// opener was asked for during the run. docs/automation.md describes it.
+// opener was asked for during the run, and the name of the map being
+// edited. docs/automation.md describes it.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

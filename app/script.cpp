@@ -146,23 +146,34 @@ std::string parseCommand(const std::string& line, Command& command) {
 
 }  // namespace
 
+ParsedLine parseScriptLine(const std::string& raw, int number, const std::string& name) {
+    ParsedLine parsed;
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] == '#') return parsed;
+    Command command;
+    command.line = number;
+    command.text = line;
+    const std::string reason = parseCommand(line, command);
+    if (!reason.empty()) {
+        parsed.error = printable(name + ":" + std::to_string(number) + ": " + line + ": " + reason);
+        return parsed;
+    }
+    parsed.command = std::move(command);
+    return parsed;
+}
+
 ParsedScript parseScript(const std::string& text, const std::string& name) {
     ParsedScript parsed;
     parsed.script.name = name;
     std::istringstream lines(text);
     std::string raw;
     for (int number = 1; std::getline(lines, raw); ++number) {
-        const std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        Command command;
-        command.line = number;
-        command.text = line;
-        const std::string reason = parseCommand(line, command);
-        if (!reason.empty()) {
-            parsed.error = printable(name + ":" + std::to_string(number) + ": " + line + ": " + reason);
+        ParsedLine line = parseScriptLine(raw, number, name);
+        if (!line.ok()) {
+            parsed.error = std::move(line.error);
             return parsed;
         }
-        parsed.script.commands.push_back(std::move(command));
+        if (line.command) parsed.script.commands.push_back(std::move(*line.command));
     }
     return parsed;
 }

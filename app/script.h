@@ -12,6 +12,7 @@
 // the last is pressed (Ctrl+Shift+Z).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,15 @@ struct ParsedScript {
     bool ok() const { return error.empty(); }
 };
 
+struct ParsedLine {
+    std::optional<Command> command;  // none for a blank line or a comment
+    std::string error;               // "NAME:NUMBER: message"; empty when the line is good
+    bool ok() const { return error.empty(); }
+};
+
 ParsedScript parseScript(const std::string& text, const std::string& name);
+// One line of a script, line `number` of the script `name` (for messages).
+ParsedLine parseScriptLine(const std::string& line, int number, const std::string& name);
 // Reads and parses FILE; a folder or an unreadable file is an error.
 ParsedScript loadScript(const std::filesystem::path& file);
 

@@ -34,7 +34,7 @@ std::optional<int> number(const std::map<std::string, std::string>& values, cons
 std::optional<std::filesystem::path> windowSettingsFileFor(const AppOptions& options,
                                                            const std::string& applicationId,
                                                            const engine::EnvLookup& env) {
-    if (options.headless || options.script) return std::nullopt;
+    if (options.headless || options.scripted()) return std::nullopt;
     auto folder = engine::userConfigFolder(applicationId, env);
     if (!folder) return std::nullopt;
     return *folder / kWindowSettingsFile;

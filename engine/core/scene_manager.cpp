@@ -21,6 +21,7 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     for (const auto& root : old) Lifecycle::destroyTreeNow(*root);
     sceneRoots_.clear();
     activeScene_ = name;
+    openedAtFrame_ = context_.clock().frameCount();
     if (!loader_ || !loader_(context_, name)) {
         context_.log().error("Scene not found: " + name);
         return false;

@@ -4,6 +4,7 @@
 // objects are destroyed (destruction hooks first), then the loader builds
 // the new scene's roots.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class SceneManager {
     explicit SceneManager(Context& context) : context_(context) {}
 
     const std::string& activeSceneName() const { return activeScene_; }
+    // The frame count when the active scene was opened: its objects start in
+    // the frame after (so a reload of the same scene shows as a new number).
+    std::int64_t openedAtFrame() const { return openedAtFrame_; }
     void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
     // Queues a load for the end of the frame; the last request wins.
     void loadScene(std::string name);
@@ -49,6 +53,7 @@ class SceneManager {
   private:
     Context& context_;
     std::string activeScene_;
+    std::int64_t openedAtFrame_ = 0;
     std::string pending_;
     SceneLoader loader_;
     std::vector<std::shared_ptr<Object>> kept_;

@@ -50,6 +50,15 @@ TEST(CommandLine, DefaultsAreAWindowOnTheDesktop) {
     EXPECT_FALSE(parsed.options.seed);
     EXPECT_FALSE(parsed.options.frames);
     EXPECT_FALSE(parsed.options.runInBackground) << "a window rests while it is away";
+    EXPECT_FALSE(parsed.options.scripted());
+}
+
+TEST(CommandLine, AScriptOnStandardInputDrivesTheRun) {
+    const auto parsed = app::parseCommandLine({"--headless", "--script-stdin"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(parsed.options.scriptFromStdin);
+    EXPECT_FALSE(parsed.options.script);
+    EXPECT_TRUE(parsed.options.scripted()) << "paced, remembered and rested as a scripted run";
 }
 
 TEST(CommandLine, MistakesAreNamed) {
@@ -66,6 +75,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--data-dir", ""}, "--data-dir wants a folder"},
         {{"--assets", ""}, "--assets wants a folder"},
         {{"--script", ""}, "--script wants a script file"},
+        {{"--script", "s.txt", "--script-stdin"}, "--script and --script-stdin: one script at a time"},
         {{"--promo-host", "http://127.0.0.1"},
          "--promo-host wants https://HOST[:PORT], not http://127.0.0.1"},
         {{"--promo-host", "https://h/cpv2?x"},
@@ -88,7 +98,7 @@ TEST(CommandLine, MistakesAreNamed) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = app::helpText("tinytown");
-    for (const char* option : {"--headless", "--script", "--frames", "--size", "--data-dir",
+    for (const char* option : {"--headless", "--script", "--script-stdin", "--frames", "--size", "--data-dir",
                                "--lang", "--device", "--seed", "--scene", "--assets", "--promo-host",
                                "--ca-file", "--run-in-background", "--ad-latency", "--ad-fill", "--ad-error",
                                "--review-error", "--review-launch-error", "--version", "--help"}) {
