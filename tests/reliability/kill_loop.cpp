@@ -40,6 +40,7 @@
 #include "engine/prefs/prefs_file_format.h"
 #include "engine/render/image_codec.h"
 #include "game/base/catalogue.h"
+#include "tests/support/file_bytes.h"
 
 extern char** environ;
 
@@ -58,13 +59,6 @@ struct Counts {
     int kills = 0, endedBeforeKill = 0, relaunches = 0, storeLoaded = 0, fromBackup = 0,
         flushesKept = 0, thumbnailsChecked = 0, cellsChecked = 0, failures = 0;
 };
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Where the buttons are on a 1280 x 720 screen: the six tabs of the game
 // screen, its back button, and the map list's new-map, open and delete
@@ -145,7 +139,7 @@ int runToEnd(pid_t pid) {
 std::optional<engine::PreferenceEntries> storeOnDisk(const fs::path& data, bool& fromBackup) {
     for (const char* name : {"prefs.dat", "prefs.dat.bak"}) {
         if (!fs::exists(data / name)) continue;
-        auto decoded = engine::prefs_file_format::decode(readText(data / name));
+        auto decoded = engine::prefs_file_format::decode(engine::testing::fileBytes(data / name));
         fromBackup = std::string(name) == "prefs.dat.bak";
         if (decoded.ok) return decoded.entries;
         if (!fromBackup) continue;
@@ -186,7 +180,7 @@ void verify(const Options& o, const fs::path& work, Counts& counts, int iteratio
     fs::remove(work / "verify.json");
     const int status = runToEnd(launch(o, script, work));
     ++counts.relaunches;
-    const auto dump = nlohmann::json::parse(readText(work / "verify.json"), nullptr, false);
+    const auto dump = nlohmann::json::parse(engine::testing::fileBytes(work / "verify.json"), nullptr, false);
     if (status != 0 || dump.is_discarded()) {
         check.fail("the relaunch failed with status " + std::to_string(status));
         return;
@@ -218,7 +212,7 @@ void verify(const Options& o, const fs::path& work, Counts& counts, int iteratio
         const std::string name = entry.path().filename().string();
         if (!std::regex_match(name, std::regex(R"(map_\d+\.png)"))) continue;
         ++counts.thumbnailsChecked;
-        const std::string bytes = readText(entry.path());
+        const std::string bytes = engine::testing::fileBytes(entry.path());
         if (bytes.empty()) continue;
         const std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
         if (!engine::decodeImage(png)) check.fail("thumbnail " + name + " is not a whole PNG");

@@ -15,18 +15,12 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs_files.h"
 #include "scenario_harness.h"
+#include "tests/support/file_bytes.h"
 
 namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int count(const std::string& text, const std::string& part) {
     int found = 0;
@@ -94,7 +88,7 @@ TEST(FsFaultsScenario, ADataFolderThatIsAFilePlaysOnAndSaysSo) {
         << run.errorOutput;
     const auto dump = scenario.readJson("list.json");
     EXPECT_EQ(headline(dump), "Tiny Town can't save: its folder is missing or is a file");
-    EXPECT_EQ(readText(data), "not a folder");
+    EXPECT_EQ(fileBytes(data), "not a folder");
 }
 
 TEST(FsFaultsScenario, AThumbnailThatCannotBeWrittenIsNamedAndTheTownStillSaves) {
@@ -122,7 +116,7 @@ TEST(FsFaultsScenario, AReadOnlyDataFolderPlaysOnAndKeepsItsSave) {
     if (unshare.empty()) GTEST_SKIP() << "no mount namespace on this machine";
     const fs::path data = scenario.dataFolder();
     saveATown(data);
-    const std::string before = readText(data / "prefs.dat");
+    const std::string before = fileBytes(data / "prefs.dat");
     const BinaryRun run = inNamespace(
         scenario, unshare, "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && \"$@\"",
         data, playing(data, "fs_faults.txt"));
@@ -135,7 +129,7 @@ TEST(FsFaultsScenario, AReadOnlyDataFolderPlaysOnAndKeepsItsSave) {
     const auto dump = scenario.readJson("list.json");
     EXPECT_EQ(headline(dump), "Tiny Town can't save: its folder is read-only");
     EXPECT_EQ(dump["prefs"]["strings"]["map_1_5_5"], "住房") << "the game plays on with the house";
-    EXPECT_EQ(readText(data / "prefs.dat"), before);
+    EXPECT_EQ(fileBytes(data / "prefs.dat"), before);
 }
 
 TEST(FsFaultsScenario, AFullDiskKeepsTheSaveAndSavesAgainOnceThereIsRoom) {
@@ -159,14 +153,14 @@ TEST(FsFaultsScenario, AFullDiskKeepsTheSaveAndSavesAgainOnceThereIsRoom) {
     EXPECT_EQ(count(run.errorOutput, "Could not save preferences"), 1) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find("No space left on device"), std::string::npos);
 
-    const auto full = nlohmann::json::parse(readText(scenario.folder() / "full" / "list.json"));
+    const auto full = nlohmann::json::parse(fileBytes(scenario.folder() / "full" / "list.json"));
     EXPECT_EQ(headline(full), "Tiny Town can't save: the disk is full");
     const auto kept = prefs_files::read(scenario.folder() / "full.dat");
     ASSERT_EQ(kept.state, prefs_files::Snapshot::State::Good);
     EXPECT_EQ(kept.entries.at("map_1_8_8"), PreferenceValue(std::string("住房")))
         << "what was saved before the disk filled up";
 
-    const auto room = nlohmann::json::parse(readText(scenario.folder() / "room" / "list.json"));
+    const auto room = nlohmann::json::parse(fileBytes(scenario.folder() / "room" / "list.json"));
     EXPECT_EQ(headline(room), "") << "no notice once saving works";
     const auto saved_again = prefs_files::read(scenario.folder() / "room.dat");
     ASSERT_EQ(saved_again.state, prefs_files::Snapshot::State::Good);

@@ -16,23 +16,17 @@
 #include "engine/prefs/preference_store.h"
 #include "fixture_assets.h"
 #include "scenario_harness.h"
+#include "tests/support/file_bytes.h"
 
 namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (readText(file).find(text) != std::string::npos) return true;
+        if (fileBytes(file).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -62,7 +56,7 @@ TEST(HostileDataScenario, ASecondCopyOnTheSameDataFolderIsRefused) {
               std::string::npos)
         << refused.errorOutput;
     EXPECT_FALSE(fs::exists(data / "log-prev.txt")) << "the refused copy left the log alone";
-    EXPECT_NE(readText(data / "log.txt").find("Quit (SIGTERM)"), std::string::npos);
+    EXPECT_NE(fileBytes(data / "log.txt").find("Quit (SIGTERM)"), std::string::npos);
 }
 
 // Each case plants something in the data folder of a launch that has one
@@ -118,7 +112,7 @@ TEST(HostileDataScenario, LinksPipesAndDevicesInTheDataFolderAreNeverFollowed) {
              "Intro", "--lang", "English", "--script", scenarioScript("open_map_list.txt").string()});
         EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
         EXPECT_EQ(scenario.readJson("list.json")["scene"], "SelectMap");
-        EXPECT_EQ(readText(outside), "not the game's");
+        EXPECT_EQ(fileBytes(outside), "not the game's");
         EXPECT_FALSE(fs::exists(scenario.folder() / "made-by-the-game.txt"));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "prefs.dat")));
         Log log;
@@ -176,7 +170,7 @@ TEST(HostileDataScenario, ADamagedAssetFolderStartsAndNamesEachBadFileOnce) {
     for (const std::string& name : damaged) {
         const fs::path file = assets / fs::u8path(name);
         ASSERT_TRUE(fs::exists(file)) << name;
-        const std::string half = readText(file).substr(0, 40);
+        const std::string half = fileBytes(file).substr(0, 40);
         fs::remove(file);  // not through the hard link into the build's assets
         std::ofstream(file, std::ios::binary) << half;
     }

@@ -46,6 +46,7 @@
 #include "tests/soak/game_process.h"
 #include "tests/soak/invariants.h"
 #include "tests/soak/play.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -83,13 +84,6 @@ struct Figures {
     long frames = 0;
     double dumpSeconds = 0, readSeconds = 0;  // the game writing dumps, the soak reading them
 };
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool parse(int argc, char** argv, Options& o) {
     if (argc < 4) return false;
@@ -199,7 +193,7 @@ bool Soak::dump(Json& out) {
     const auto asked = Clock::now();
     if (!send("dump " + file.string())) return false;
     const auto written = Clock::now();
-    out = Json::parse(readText(file), nullptr, false);
+    out = Json::parse(engine::testing::fileBytes(file), nullptr, false);
     figures_.dumpSeconds += std::chrono::duration<double>(written - asked).count();
     figures_.readSeconds += std::chrono::duration<double>(Clock::now() - written).count();
     if (out.is_discarded()) {
@@ -237,7 +231,7 @@ void Soak::checkDump(const Json& dump) {
 }
 
 void Soak::checkStoreFile(const Json& dump) {
-    const auto decoded = engine::prefs_file_format::decode(readText(o_.folder / "data/prefs.dat"));
+    const auto decoded = engine::prefs_file_format::decode(engine::testing::fileBytes(o_.folder / "data/prefs.dat"));
     if (!decoded.ok) {
         fault("after a pause the store file does not decode");
         return;
@@ -334,7 +328,7 @@ int Soak::run() {
     if (status != 0) fault("the game ended with status " + std::to_string(status));
 
     // Sanitizer reports (leaks come at exit) and the whole run's log.
-    const std::string errors = readText(o_.folder / "stderr.txt");
+    const std::string errors = engine::testing::fileBytes(o_.folder / "stderr.txt");
     std::string sanitizer = "none";
     for (const char* marker : {"ERROR: LeakSanitizer", "ERROR: AddressSanitizer", "runtime error:"}) {
         if (const auto at = errors.find(marker); at != std::string::npos) {
@@ -345,7 +339,7 @@ int Soak::run() {
     }
     // The log file holds the lines after the last dump too (the quit path);
     // those the dumps showed have been reported already.
-    for (const auto& what : soak::unexpectedLogFileLines(readText(o_.folder / "data/log.txt"))) {
+    for (const auto& what : soak::unexpectedLogFileLines(engine::testing::fileBytes(o_.folder / "data/log.txt"))) {
         if (const auto seen = seenInDumps_.find(what); seen != seenInDumps_.end())
             seenInDumps_.erase(seen);
         else fault(what + " (after the last dump)");

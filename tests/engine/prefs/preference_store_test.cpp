@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -259,13 +255,13 @@ TEST_F(PreferenceStoreTest, a_damaged_main_file_falls_back_to_the_last_good_copy
          LogLevel::Error},
         {"a value edited by hand",
          [](const fs::path& f) {
-             std::string bytes = readFile(f);
+             std::string bytes = engine::testing::fileBytes(f);
              const std::size_t at = bytes.find("第二");
              bytes.replace(at, 6, "第三");
              writeFile(f, bytes);
          },
          LogLevel::Error},
-        {"text appended", [](const fs::path& f) { writeFile(f, readFile(f) + "\n"); },
+        {"text appended", [](const fs::path& f) { writeFile(f, engine::testing::fileBytes(f) + "\n"); },
          LogLevel::Error},
         {"a folder in its place",
          [](const fs::path& f) {
@@ -312,7 +308,7 @@ TEST_F(PreferenceStoreTest, a_damaged_file_is_kept_aside_for_inspection) {
 
     PreferenceStore store(file(), log);
     store.load();
-    EXPECT_EQ(readFile(folder.path() / "prefs.dat.damaged"), "hand-written junk");
+    EXPECT_EQ(engine::testing::fileBytes(folder.path() / "prefs.dat.damaged"), "hand-written junk");
     ASSERT_EQ(log.recent().size(), 1u);
     EXPECT_NE(log.recent()[0].text.find("prefs.dat.damaged"), std::string::npos);
 }
@@ -356,10 +352,10 @@ TEST_F(PreferenceStoreTest, nothing_usable_gives_an_empty_store_with_one_error) 
         next.setInt("generation", 1);
         ASSERT_TRUE(next.flushAndWait());
         if (!c.main.empty()) {
-            EXPECT_EQ(readFile(folder.path() / "prefs.dat.damaged"), c.main);
+            EXPECT_EQ(engine::testing::fileBytes(folder.path() / "prefs.dat.damaged"), c.main);
         }
         if (!c.backup.empty()) {
-            EXPECT_EQ(readFile(folder.path() / "prefs.dat.bak.damaged"), c.backup);
+            EXPECT_EQ(engine::testing::fileBytes(folder.path() / "prefs.dat.bak.damaged"), c.backup);
         }
     }
 }

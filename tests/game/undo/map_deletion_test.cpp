@@ -15,6 +15,7 @@
 #include "game/base/prefs.h"
 #include "game/scenes/select_button.h"
 #include "tests/game/scenes/scene_world.h"
+#include "tests/support/file_bytes.h"
 
 namespace town::testing {
 namespace {
@@ -60,10 +61,6 @@ class MapDeletionTest : public ::testing::Test {
     static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
-    static std::string readFile(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     engine::Object* card() { return world.context.scenes().find("Canvas/undo_delete/card"); }
     bool cardShown() { return card() && card()->activeInHierarchy(); }
     void deleteSlot(int number) {
@@ -92,7 +89,7 @@ TEST_F(MapDeletionTest, TheCardBringsTheMapBackWholeIntoItsSlot) {
     EXPECT_EQ(get("map_2_8_8"), "高楼大厦");
     EXPECT_EQ(get("map_2_FusedGroups"), "8_8:高楼大厦");
     EXPECT_EQ(get("map_3_1_1"), "学校");
-    EXPECT_EQ(readFile(world.data.root() / "map_2.png"), thumbnailBytes);
+    EXPECT_EQ(engine::testing::fileBytes(world.data.root() / "map_2.png"), thumbnailBytes);
     EXPECT_FALSE(cardShown()) << "one undo per deletion";
     EXPECT_FALSE(deleted().restore());
 
