@@ -176,7 +176,9 @@ class DiskMix : public ::testing::Test {
     std::vector<std::int16_t> mixOf(float listenerVolume, bool mute, ClipRef clip = nullptr) {
         const auto folder = std::filesystem::path(AUDIO_TEST_TMP_DIR) / "disk";
         std::filesystem::create_directories(folder);
-        const auto file = folder / "mix.raw";
+        // One file per test: ctest runs the two tests of this suite at once.
+        const auto file =
+            folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw");
         std::filesystem::remove(file);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
