@@ -14,6 +14,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs_files.h"
+#include "saved_town.h"
 #include "scenario_harness.h"
 #include "tests/support/file_bytes.h"
 
@@ -26,21 +27,6 @@ int count(const std::string& text, const std::string& part) {
     int found = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
     return found;
-}
-
-// A player with one saved map, past the tutorial.
-void saveATown(const fs::path& data) {
-    fs::create_directories(data);
-    Log log;
-    log.setEchoToStderr(false);
-    PreferenceStore store(data / "prefs.dat", log);
-    store.load();
-    store.setInt("FirstOpenGame", 1);
-    store.setInt("Teach", 1);
-    store.setInt("mapnumber", 1);
-    store.setString("Map_Number_1", "map_1");
-    store.setString("map_1_8_8", "住房");
-    ASSERT_TRUE(store.flushAndWait());
 }
 
 std::vector<std::string> playing(const fs::path& data, const std::string& script) {

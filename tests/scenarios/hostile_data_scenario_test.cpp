@@ -15,6 +15,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "fixture_assets.h"
+#include "saved_town.h"
 #include "scenario_harness.h"
 #include "tests/support/file_bytes.h"
 
@@ -175,18 +176,7 @@ TEST(HostileDataScenario, ADamagedAssetFolderStartsAndNamesEachBadFileOnce) {
         std::ofstream(file, std::ios::binary) << half;
     }
     const fs::path data = scenario.dataFolder();
-    fs::create_directories(data);
-    {
-        Log log;
-        PreferenceStore store(data / "prefs.dat", log);
-        store.load();
-        store.setInt("FirstOpenGame", 1);
-        store.setInt("Teach", 1);
-        store.setInt("mapnumber", 1);
-        store.setString("Map_Number_1", "map_1");
-        store.setString("map_1_8_8", "住房");
-        ASSERT_TRUE(store.flushAndWait());
-    }
+    ASSERT_NO_FATAL_FAILURE(saveATown(data));
     const BinaryRun run = scenario.run(
         {"--headless", "--data-dir", data.string(), "--assets", assets.string(), "--scene", "Intro",
          "--lang", "English", "--script", scenarioScript("fs_faults.txt").string()});
